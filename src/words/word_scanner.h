@@ -1,0 +1,59 @@
+// What a word is: the separator sets and the routines that find, count and compare words.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// A set of separator bytes: entry b is true when byte b separates words.
+using SeparatorSet = std::array<bool, 256>;
+
+// Blanks (TAB, LF, CR, space) and 29 ASCII punctuation characters. '!', '-' and '@', digits,
+// other control bytes, DEL and every byte from 128 up stay inside words.
+extern const SeparatorSet WordSeparators;
+
+// WordSeparators and the ten digits: runs of digits are never words, and digits split words.
+extern const SeparatorSet WordSeparatorsWithDigits;
+
+// The number of words separated by space, CR or LF; TAB and punctuation separate nothing here.
+// "" gives 0, " one" and "one " give 1, "   " gives 0, "a,b" gives 1.
+std::uint64_t CountWords(std::string_view text);
+
+// Word n (counted from 1) of `text` under `separators`, or "" when there is none (n == 0 or
+// fewer words). Scans from the start: to walk a text use WordCursor instead.
+std::string_view NthWord(std::string_view text, std::uint64_t n, const SeparatorSet& separators);
+
+// The number of bytes that are one of a, e, i, o, u, y in either case. Accented vowels never
+// count; 'y' always does.
+std::size_t CountVowels(std::string_view word);
+
+// `text` with A-Z turned into a-z; every other byte, multi-byte characters included, unchanged.
+std::string LowerCaseAscii(std::string_view text);
+
+// True when `a` and `b` are equal but for the case of ASCII letters.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Walks the words of a text in order, each word found once from where the last one ended.
+class WordCursor {
+public:
+    WordCursor(std::string_view text, const SeparatorSet& separators)
+        : text_(text), separators_(&separators) {}
+
+    // The next word, or "" at the end of the text (and for every call after that).
+    std::string_view Next();
+
+    // Makes word n of `text` the next one that Next() returns; n == 0 or past the last word
+    // leaves the cursor at the end.
+    void SeekTo(std::string_view text, std::uint64_t n);
+
+private:
+    std::string_view text_;
+    const SeparatorSet* separators_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace quorvane
