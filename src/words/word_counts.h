@@ -34,19 +34,30 @@ public:
     const std::vector<WordCount>& Entries() const { return entries_; }
     std::size_t Size() const { return entries_.size(); }
 
-private:
-    // Hashing and equality that ignore the case of ASCII letters, looked up by string_view.
-    struct FoldedHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view word) const;
+    // A word of up to 15 bytes packed into two machine words: the bytes, zero filled, with the
+    // length in the last byte. Most words are this short, and compare and hash without a loop.
+    struct PackedWord {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        friend bool operator==(const PackedWord&, const PackedWord&) = default;
     };
-    struct FoldedEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
+    static constexpr std::size_t kMaxPackedLength = 15;
+
+private:
+    struct PackedHash {
+        std::size_t operator()(const PackedWord& word) const;
     };
 
+    // The entry index of `word`, or nullptr.
+    std::uint32_t* FindIndex(std::string_view word);
+
     std::vector<WordCount> entries_;
-    absl::flat_hash_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
+    // For short words, the spelling held by each entry, packed; unused for longer words.
+    std::vector<PackedWord> spellings_;
+    // Entry indices by the word with its ASCII letters in small case: packed for short words,
+    // as text for longer ones.
+    absl::flat_hash_map<PackedWord, std::uint32_t, PackedHash> short_index_;
+    absl::flat_hash_map<std::string, std::uint32_t> long_index_;
 };
 
 }  // namespace quorvane
