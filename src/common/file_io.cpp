@@ -113,7 +113,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (int error = WriteAll(fd.get(), bytes)) throw WriteFailed(path, error);
     if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) throw WriteFailed(path, errno);
     if (::close(fd.release()) != 0) throw WriteFailed(path, errno);
-    if (::rename(temporary_path.c_str(), path.c_str()) != 0) throw WriteFailed(path, errno);
+    // The name itself cannot take a file (a folder holds it, say): the file cannot be created.
+    if (::rename(temporary_path.c_str(), path.c_str()) != 0) throw UnableToCreateFile(path);
     temporary.Keep();
 }
 

@@ -52,6 +52,9 @@ std::string Collation::EnvironmentLocaleName() {
 }
 
 int Collation::Compare(std::string_view a, std::string_view b) const {
+    // Texts of ignorable characters only (a byte-order mark, a soft hyphen, control bytes) weigh
+    // as much as the empty text in ICU; the empty text must still come first.
+    if (a.empty() || b.empty()) return static_cast<int>(!a.empty()) - static_cast<int>(!b.empty());
     UErrorCode status = U_ZERO_ERROR;
     return collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                   icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
@@ -59,6 +62,8 @@ int Collation::Compare(std::string_view a, std::string_view b) const {
 }
 
 std::string Collation::SortKey(std::string_view text) const {
+    // Every other text's key holds at least the level separator, so "" comes first (see Compare).
+    if (text.empty()) return {};
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     std::string key(std::max<std::size_t>(32, text.size() * 2 + 8), '\0');
