@@ -1,0 +1,15 @@
+// The main of the window tests: GoogleTest under a QApplication on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    // Death tests run in a fresh copy of this program: forking a process that holds a
+    // QApplication is not safe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
