@@ -89,6 +89,41 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->MenuItem4, &QAction::triggered, &TForm1::MenuItem4Click);
     ConnectGuarded(ui_->MenuItem8, &QAction::triggered, &TForm1::MenuItem8Click);
     ConnectGuarded(ui_->MenuItem11, &QAction::triggered, &TForm1::MenuItem11Click);
+
+    ConnectGuarded(ui_->Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectGuarded(ui_->Button11, &QPushButton::clicked, &TForm1::Button11Click);
+    ConnectGuarded(ui_->MenuItem15, &QAction::triggered, &TForm1::Button11Click);
+    ConnectGuarded(ui_->Button13, &QPushButton::clicked, &TForm1::Button13Click);
+    ConnectGuarded(ui_->MenuItem14, &QAction::triggered, &TForm1::Button13Click);
+
+    ConnectGuarded(ui_->Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(ui_->MenuItem9, &QAction::triggered, &TForm1::Button1Click);
+    ConnectGuarded(ui_->Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    ConnectGuarded(ui_->Button8, &QPushButton::clicked, &TForm1::Button8Click);
+    ConnectGuarded(ui_->MenuItem12, &QAction::triggered, &TForm1::Button8Click);
+    ConnectGuarded(ui_->Button9, &QPushButton::clicked, &TForm1::Button9Click);
+    ConnectGuarded(ui_->MenuItem10, &QAction::triggered, &TForm1::Button9Click);
+    ConnectGuarded(ui_->Button10, &QPushButton::clicked, &TForm1::Button10Click);
+    ConnectGuarded(ui_->MenuItem13, &QAction::triggered, &TForm1::Button10Click);
+
+    // Only a user's choice from the list runs a range handler (a text set by code runs none);
+    // every change of CheckBox2, by the user or by code, runs its handler.
+    ConnectGuarded(ui_->ComboBox1, &QComboBox::activated, &TForm1::ComboBox1Select);
+    ConnectGuarded(ui_->ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Select);
+    ConnectGuarded(ui_->ComboBox3, &QComboBox::activated, &TForm1::ComboBox3Select);
+    ConnectGuarded(ui_->CheckBox2, &QCheckBox::toggled, &TForm1::CheckBox2Click);
+
+    ConnectGuarded(ui_->Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    ConnectGuarded(ui_->MenuItem7, &QAction::triggered, &TForm1::Button4Click);
+    ConnectGuarded(ui_->MenuItem16, &QAction::triggered, &TForm1::Button4Click);
+    ConnectGuarded(ui_->BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    ConnectGuarded(ui_->MenuItem17, &QAction::triggered, &TForm1::BitBtn1Click);
+    ConnectGuarded(ui_->Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    ConnectGuarded(ui_->MenuItem18, &QAction::triggered, &TForm1::Button6Click);
+    ConnectGuarded(ui_->Button16, &QPushButton::clicked, &TForm1::Button16Click);
+    ConnectGuarded(ui_->Button18, &QPushButton::clicked, &TForm1::Button18Click);
+    ConnectGuarded(ui_->Button19, &QPushButton::clicked, &TForm1::Button19Click);
+    ConnectGuarded(ui_->MenuItem19, &QAction::triggered, &TForm1::Button19Click);
 }
 
 TForm1::~TForm1() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QString>
 
 #include "app/memo_text.h"
 #include "app/user_dialogs.h"
@@ -42,6 +43,32 @@ class TForm1 : public QMainWindow {
     void MenuItem8Click();   // "Help" -> "About": shows the About window
     void MenuItem11Click();  // "File" -> "Exit": ends the program
 
+    // The source text panel (src/source/source_panel.cpp).
+    void Button2Click();   // "Clear text"
+    void Button11Click();  // "Paste From Clipboard"; "File" -> "Paste from Clipboard"
+    void Button13Click();  // "Open text"; "File" -> "Open text"
+
+    // The Seek List page (src/seeklist/seek_list_panel.cpp).
+    void Button1Click();   // "Open list"; "Seek List" -> "Open List"
+    void Button3Click();   // "Add"
+    void Button8Click();   // "Remove selected"; "Seek List" -> "Remove selected"
+    void Button9Click();   // "Save list"; "Seek List" -> "Save List"
+    void Button10Click();  // "Remove all"; "Seek List" -> "Remove all"
+
+    // The Preferences page (src/preferences/preferences_panel.cpp).
+    void ComboBox1Select();  // a lower length limit chosen from the list
+    void ComboBox2Select();  // an upper length limit chosen from the list
+    void ComboBox3Select();  // an exact length chosen from the list
+    void CheckBox2Click();   // "List only words with" checked or unchecked, by anyone
+
+    // The results table's commands and export (src/results/results_panel.cpp).
+    void Button4Click();   // "Save as text"; "File" -> "Save Results"; "Results" -> "Save as text"
+    void BitBtn1Click();   // "Save as csv (Excel)"; "Results" -> "Save as csv (Excel)"
+    void Button6Click();   // "Clear all"; "Results" -> "Clear all"
+    void Button16Click();  // "Clear col" over the Frequency column
+    void Button18Click();  // "Clear col" over the Rank column
+    void Button19Click();  // "Copy to Clip"; "Results" -> "Copy to Clipboard"
+
   protected:
     // Closing the main window ends the program, as "Exit" does.
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +89,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<MemoTextCache> memo_text_;
     bool list_running_ = false;
     bool terminating_ = false;
+    QString TextFileName;      // the path of the text file opened last
+    QString SeekListFileName;  // the path of the Seek List file opened last
 };
 
 // The main window, set at start-up and kept until the program ends.

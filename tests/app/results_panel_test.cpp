@@ -1,0 +1,1 @@
+// Tests of the window: results_panel.

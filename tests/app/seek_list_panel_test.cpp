@@ -1,0 +1,1 @@
+// Tests of the window: seek_list_panel.
