@@ -28,8 +28,9 @@ std::optional<QString> AskFileName(QWidget* owner, const FileDialogSettings& set
                                    QFileDialog::AcceptMode mode) {
     QFileDialog dialog(owner, settings.title, settings.folder);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    // Neither dialog insists that a typed name exists: opening a missing file is the command's
+    // error to report.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(NameFilters(settings.filter));
     dialog.setDefaultSuffix(settings.default_extension);

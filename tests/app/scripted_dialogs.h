@@ -33,6 +33,7 @@ class ScriptedDialogs final : public UserDialogs {
         std::vector<ShownBox> shown;
         bool error_report_answer = true;           // OK
         std::deque<std::optional<QString>> files;  // answers of file dialogs, in order
+        std::vector<FileDialogSettings> file_dialogs;  // how each file dialog was set up
     };
 
     explicit ScriptedDialogs(Script& script) : script_(script) {}
@@ -45,10 +46,12 @@ class ScriptedDialogs final : public UserDialogs {
     }
     std::optional<QString> GetOpenFileName(const FileDialogSettings& settings) override {
         Record("open", settings.title);
+        script_.file_dialogs.push_back(settings);
         return NextFile();
     }
     std::optional<QString> GetSaveFileName(const FileDialogSettings& settings) override {
         Record("save", settings.title);
+        script_.file_dialogs.push_back(settings);
         return NextFile();
     }
 
