@@ -1,8 +1,9 @@
 // The text of the source text box as the commands read it.
 #include "app/memo_text.h"
 
-#include <cstdint>
-#include <cstring>
+#include <string_view>
+
+#include <unicode/ustring.h>
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -13,95 +14,38 @@ namespace quorvane {
 
 namespace {
 
-bool IsLineBreak(char16_t c) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
+// The text box marks line breaks with these; the commands see LF.
+constexpr std::string_view kParagraphSeparator = "\u2029";
+constexpr std::string_view kLineSeparator = "\u2028";
 
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c < 0xE000;
-}
-
-// True when the four UTF-16 units at `p` are all ASCII.
-bool FourAscii(const char16_t* p) {
-    std::uint64_t units;
-    std::memcpy(&units, p, sizeof units);
-    return (units & 0xFF80'FF80'FF80'FF80u) == 0;
-}
-
-// Calls `ascii` with each run of ASCII units (as a pointer and a length) and `other` with each
-// other code point of `text`, in order; line and paragraph separators go to `other` as LF.
-template <class Ascii, class Other>
-void ForEachPiece(QStringView text, Ascii&& ascii, Other&& other) {
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype run_start = i;
-        while (i + 4 <= n && FourAscii(p + i))
-            i += 4;
-        while (i < n && p[i] < 0x80)
-            ++i;
-        if (i > run_start)
-            ascii(p + run_start, i - run_start);
-        if (i == n)
-            break;
-        const char16_t c = p[i++];
-        if (IsLineBreak(c)) {
-            other(U'\n');
-        } else if (IsHighSurrogate(c) && i < n && IsLowSurrogate(p[i])) {
-            other(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[i]) - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            other(0xFFFD);
+// Replaces every line and paragraph separator of `utf8` by LF, in place.
+void ReplaceSeparators(std::string& utf8) {
+    std::size_t out = utf8.find('\xE2');
+    if (out == std::string::npos) return;
+    for (std::size_t in = out; in < utf8.size();) {
+        std::string_view rest = std::string_view(utf8).substr(in, 3);
+        if (rest == kParagraphSeparator || rest == kLineSeparator) {
+            utf8[out++] = '\n';
+            in += 3;
         } else {
-            other(c);
+            utf8[out++] = utf8[in++];
         }
     }
-}
-
-std::size_t Utf8Length(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    utf8.resize(out);
 }
 
 }  // namespace
 
 std::string MemoUtf8(QStringView text) {
-    // Two passes over the text, measuring, then writing, with ASCII four units at a time: on a
-    // large text several times faster than QString::toUtf8 and a replacement of the separators.
-    std::size_t length = 0;
-    ForEachPiece(
-        text, [&](const char16_t*, qsizetype count) { length += static_cast<std::size_t>(count); },
-        [&](char32_t c) { length += Utf8Length(c); });
-    std::string utf8(length, '\0');
-    char* out = utf8.data();
-    auto ascii = [&](const char16_t* units, qsizetype count) {
-        for (qsizetype k = 0; k < count; ++k)
-            *out++ = static_cast<char>(units[k]);
-    };
-    auto other = [&](char32_t c) {
-        switch (Utf8Length(c)) {
-            case 1:
-                *out++ = static_cast<char>(c);
-                return;
-            case 2:
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                break;
-            case 3:
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                break;
-            default:
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                break;
-        }
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    };
-    ForEachPiece(text, ascii, other);
+    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+    const auto size = static_cast<int32_t>(text.size());
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(nullptr, 0, &length, units, size, 0xFFFD, nullptr, &status);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(utf8.data(), length, &length, units, size, 0xFFFD, nullptr, &status);
+    ReplaceSeparators(utf8);
     return utf8;
 }
 
