@@ -285,26 +285,6 @@ TEST_F(MainWindowStartTest, HelpAndAboutShowTheirWindows) {
     EXPECT_TRUE(form().isVisible());
 }
 
-TEST_F(MainWindowStartTest, ControlsOfLaterCommandsDoNothingYet) {
-    SetMemoText("b a b");
-    Click("Button5");
-    const std::vector<Row> rows = ShownRows();
-    for (const char* button :
-         {"Button1", "Button2", "Button3", "Button4", "Button6", "Button8", "Button9", "Button10",
-          "Button11", "Button13", "Button16", "Button18", "Button19", "BitBtn1"}) {
-        Click(button);
-    }
-    for (const char* item :
-         {"MenuItem14", "MenuItem15", "MenuItem7", "MenuItem9", "MenuItem10", "MenuItem12",
-          "MenuItem13", "MenuItem16", "MenuItem17", "MenuItem19", "MenuItem18"}) {
-        Trigger(item);
-    }
-    EXPECT_TRUE(script_.shown.empty());
-    EXPECT_EQ(ShownRows(), rows);
-    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("b a b"));
-    EXPECT_FALSE(form().Terminating());
-}
-
 TEST(MemoTextTest, KeepsEveryCharacterAndGivesLineBreaksAsLineFeeds) {
     QPlainTextEdit memo;
     memo.setPlainText(QString::fromUtf8("a\u00A0b \u00C9cole\r\nline two\nthree"));
