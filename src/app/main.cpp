@@ -1,10 +1,12 @@
 // Quorvane's desktop program: start-up, then the event loop until the user ends the program.
 #include <QApplication>
 
+#include "app/app_icons.h"
 #include "app/forms.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(quorvane::ApplicationIcon());
     quorvane::Forms forms;
     forms.form1.show();
     return QApplication::exec();

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "app/app_icons.h"
 #include "app/error_report.h"
 #include "app/grid_model.h"
 #include "app/list_command.h"
@@ -57,9 +58,12 @@ TForm1::TForm1(QWidget* parent)
       dialogs_(std::make_unique<QtUserDialogs>(this)) {
     ui_->setupUi(this);
     ui_->StringGrid1->setModel(grid_model_);
+    setWindowIcon(ApplicationIcon());
+    ui_->BitBtn1->setIcon(SpreadsheetIcon());
     FinishLayout();
     memo_text_ = std::make_unique<MemoTextCache>(*ui_->Memo1);
     connect(ui_->Memo1, &QPlainTextEdit::textChanged, this, [this] { memo_text_->MarkChanged(); });
+    SetUpPreferencesPanel();
     ConnectHandlers();
 }
 

@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow {
     void ReportError(const std::exception& error);
     void FinishLayout();
     void ConnectHandlers();
+    void SetUpPreferencesPanel();  // src/preferences/preferences_panel.cpp
     void ApplyDesignFonts();
     void Terminate();
 

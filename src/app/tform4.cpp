@@ -1,14 +1,25 @@
-// The Help window: for now a plain window with its caption, shown from "Help" -> "Help".
+// The Help window: the four steps of work, each with a picture of its area of the main window.
 #include "app/tform4.h"
+
+#include "app/app_icons.h"
+#include "app/secondary_window.h"
+#include "ui_tform4.h"
 
 namespace quorvane {
 
 TForm4* Form4 = nullptr;
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Help"));
-    resize(374, 720);
+TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TForm4>()) {
+    LoadStoredPictures();
+    ui_->setupUi(this);
+    FinishSecondaryWindow(*this);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::Button1Click() {
+    hide();
 }
 
 }  // namespace quorvane
