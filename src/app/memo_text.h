@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include <QString>
 #include <QStringView>
 
 class QPlainTextEdit;
@@ -14,6 +16,13 @@ namespace quorvane {
 // `text` in UTF-8, with the text box's line and paragraph separators as LF. Every other character
 // stays as it is (a no-break space stays one); a lone surrogate becomes U+FFFD.
 std::string MemoUtf8(QStringView text);
+
+// `utf8` as text for a control. A byte-order mark stays the first character, where
+// QString::fromUtf8 would drop it.
+QString TextFromUtf8(std::string_view utf8);
+
+// `text` up to its first NUL: the text box and the Seek List hold nothing after one.
+QString UpToFirstNul(const QString& text);
 
 // The whole text of `memo` as MemoUtf8 gives it.
 std::string MemoText(const QPlainTextEdit& memo);

@@ -9,11 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include "common/file_names.h"
 #include "seeklist/seek_list_file.h"
+#include "app/memo_text.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -32,19 +32,6 @@ std::string SeekFilePath(const QString& chosen) {
 
 QString ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// `utf8` as an item's text. A byte-order mark stays the item's first character, where
-// QString::fromUtf8 would drop it.
-QString TextFromUtf8(std::string_view utf8) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
-// An item holds no NUL: the text ends at the first one.
-QString UpToFirstNul(const QString& text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
 }
 
 std::vector<std::string> SeekListItems(const QListWidget& list) {

@@ -13,28 +13,15 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStringDecoder>
 
 #include "common/file_names.h"
 #include "source/text_loading.h"
+#include "app/memo_text.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
 
 namespace {
-
-// `utf8` as text for the memo. A byte-order mark stays the text's first character, where
-// QString::fromUtf8 would drop it.
-QString TextFromUtf8(std::string_view utf8) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
-// The memo holds no NUL: text handed to it ends at the first one.
-QString UpToFirstNul(const QString& text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
-}
 
 // True when `text` has more lines than `memo` shows at once, so that it needs the scroll bar
 // whatever the wrapping.
