@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "common/error.h"
 
@@ -88,18 +88,24 @@ std::string ReadWholeFile(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw UnableToOpenFile(path);
     struct stat info {};
-    std::string content;
+    std::size_t expected = 0;
     if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
+        expected = static_cast<std::size_t>(info.st_size);
     }
-    std::vector<char> buffer(1 << 20);
+    // Read straight into the result: a large file is copied once, not once more from a buffer.
+    // One byte more than expected, so that a file that grew meanwhile is read to its end too.
+    std::string content(expected + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (size == content.size()) content.resize(std::max<std::size_t>(2 * size, 1 << 16));
+        ssize_t got = ::read(fd.get(), content.data() + size, content.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw UnableToOpenFile(path);
-        if (got == 0) return content;
-        content.append(buffer.data(), static_cast<std::size_t>(got));
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
     }
+    content.resize(size);
+    return content;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
