@@ -1,13 +1,12 @@
 // The results table's commands clicked in the real window: "Clear col", "Clear all", "Copy to
 // Clip", "Save as text" and "Save as csv (Excel)" with their menu entries, saves that are
 // cancelled or fail, and the files they leave.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 
+#include "../common/file_size_limit.h"
 #include "../common/temp_folder.h"
 #include "main_window_fixture.h"
 
@@ -367,17 +367,11 @@ TEST_F(ResultsSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) 
             Click("Button5");
             AnswerSaveDialog(path);
 
-            struct rlimit previous {};
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-            auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
-            if (c.fill_the_disk) {
-                struct rlimit small = previous;
-                small.rlim_cur = 4096;
-                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            {
+                std::optional<FileSizeLimit> limit;
+                if (c.fill_the_disk) limit.emplace(4096);
+                Press(save);
             }
-            Press(save);
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
-            ::signal(SIGXFSZ, previous_handler);
 
             ASSERT_EQ(script_.shown.size(), 2u);
             EXPECT_EQ(script_.shown[1].kind, "error report");

@@ -1,8 +1,6 @@
 // The Seek List page clicked in the real window: "Add", "Remove selected", "Remove all", "Open
 // list" and "Save list" with their menu items, the file's bytes, failed opens and saves, the
 // focus after each command, and a list saved, opened again and used by "Only Seek List".
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "../common/file_size_limit.h"
 #include "../common/temp_folder.h"
 #include "main_window_fixture.h"
 
@@ -395,16 +394,10 @@ TEST_F(SeekListPanelTest, ASaveThatFailsPartWayKeepsTheEarlierFile) {
         items.push_back("word" + std::to_string(i));
     SetSeekList(items);
 
-    // A file size limit makes the write fail part way, as a full disk would.
-    struct rlimit previous {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
-    SaveList(path);
-    ::signal(SIGXFSZ, previous_handler);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+    {
+        FileSizeLimit limit(4096);
+        SaveList(path);
+    }
 
     ASSERT_EQ(script_.shown.size(), 2u);
     EXPECT_EQ(script_.shown[1].kind, "error report");

@@ -2,8 +2,6 @@
 #include "common/file_io.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +11,13 @@
 #include <vector>
 
 #include "common/error.h"
+#include "file_size_limit.h"
 #include "temp_folder.h"
 
 namespace quorvane {
 namespace {
 
+using test::FileSizeLimit;
 using test::ReadBytes;
 using test::TempFolder;
 
@@ -123,23 +123,17 @@ TEST(WriteFileAtomicallyTest, FailedWriteLeavesTheEarlierFileAsItWas) {
     TempFolder folder;
     const std::string path = folder.Write("results.txt", "earlier results");
 
-    // A file size limit makes the write fail part way, as a full disk would.
-    struct rlimit previous {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
     bool threw = false;
     std::string text;
-    try {
-        WriteFileAtomically(path, std::string(100000, 'n'));
-    } catch (const Error& error) {
-        threw = true;
-        text = error.what();
+    {
+        FileSizeLimit limit(4096);
+        try {
+            WriteFileAtomically(path, std::string(100000, 'n'));
+        } catch (const Error& error) {
+            threw = true;
+            text = error.what();
+        }
     }
-    ::signal(SIGXFSZ, previous_handler);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
 
     EXPECT_TRUE(threw);
     EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
