@@ -302,6 +302,8 @@ TEST(MemoTextTest, KeepsEveryCharacterAndGivesLineBreaksAsLineFeeds) {
         {"three bytes", u"\u0800\u20AC\uFFFF", "\xE0\xA0\x80\xE2\x82\xAC\xEF\xBF\xBF"},
         {"four bytes", u"\U0001F600x\U0010FFFF", "\xF0\x9F\x98\x80x\xF4\x8F\xBF\xBF"},
         {"separators", u"a\u2029b\u2028c", "a\nb\nc"},
+        {"separators first, last and side by side", u"\u2029one\u2029\u2029two\u2029",
+         "\none\n\ntwo\n"},
         {"ASCII runs of every length around others",
          u"abcdefg\u00E9hijklmnop\u2029q\u20ACrs\U0001F600tuvwxyz",
          "abcdefg\xC3\xA9hijklmnop\nq\xE2\x82\xACrs\xF0\x9F\x98\x80tuvwxyz"},
