@@ -9,28 +9,11 @@
 #include <QWidget>
 
 #include "app/app_icons.h"
+#include "app/design_properties.h"
 
 namespace quorvane {
 
 namespace {
-
-// A form can give font sizes only in points and no text colour, so the forms name them as
-// dynamic properties.
-void ApplyDesignFont(QWidget& widget) {
-    const QVariant pixels = widget.property("pixelSize");
-    if (pixels.isValid()) {
-        QFont font = widget.font();
-        font.setPixelSize(pixels.toInt());
-        widget.setFont(font);
-    }
-    const QVariant color = widget.property("textColor");
-    if (color.isValid()) {
-        QPalette palette = widget.palette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(role, color.value<QColor>());
-        widget.setPalette(palette);
-    }
-}
 
 void PlaceCentred(QWidget& window) {
     const QScreen* screen = window.screen();
@@ -50,9 +33,7 @@ void FinishSecondaryWindow(QWidget& window) {
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    ApplyDesignFont(window);
-    for (QWidget* widget : window.findChildren<QWidget*>())
-        ApplyDesignFont(*widget);
+    ApplyDesignProperties(window);
     // Labels of text take their size from it; picture boxes keep the form's size.
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->pixmap().isNull())

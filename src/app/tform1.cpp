@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/app_icons.h"
+#include "app/design_properties.h"
 #include "app/error_report.h"
 #include "app/grid_model.h"
 #include "app/list_command.h"
@@ -68,7 +69,7 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::FinishLayout() {
-    ApplyDesignFonts();
+    ApplyDesignProperties(*this);
     for (QLabel* label : findChildren<QLabel*>()) {
         if (label != ui_->Label4)
             label->adjustSize();
@@ -216,37 +217,6 @@ void TForm1::ReportError(const std::exception& error) {
         return;
     // Cancel in the report: the user asked to kill the program, at once and without clean-up.
     std::_Exit(EXIT_FAILURE);
-}
-
-void TForm1::ApplyDesignFonts() {
-    // The form gives font sizes in pixels and text colours as dynamic properties, since a
-    // form's font can only give points. The window's own font is the one of every control
-    // without a font of its own.
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* widget : widgets) {
-        const QVariant pixels = widget->property("pixelSize");
-        if (pixels.isValid()) {
-            QFont font = widget->font();
-            font.setPixelSize(pixels.toInt());
-            widget->setFont(font);
-        }
-        const QVariant color = widget->property("textColor");
-        if (color.isValid()) {
-            QPalette palette = widget->palette();
-            for (QPalette::ColorRole role :
-                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-                palette.setColor(role, color.value<QColor>());
-            }
-            widget->setPalette(palette);
-        }
-        const QVariant alternate = widget->property("alternateRowColor");
-        if (alternate.isValid()) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::AlternateBase, alternate.value<QColor>());
-            widget->setPalette(palette);
-        }
-    }
 }
 
 }  // namespace quorvane

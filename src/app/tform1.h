@@ -81,7 +81,6 @@ class TForm1 : public QMainWindow {
     void FinishLayout();
     void ConnectHandlers();
     void SetUpPreferencesPanel();  // src/preferences/preferences_panel.cpp
-    void ApplyDesignFonts();
     void Terminate();
 
     std::unique_ptr<Ui::TForm1> ui_;
