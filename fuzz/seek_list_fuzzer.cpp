@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/utf8.h"
-#include "seeklist/seek_list_file.h"
+#include "core/text/utf8.h"
+#include "core/io/seek_list_file.h"
 
 using namespace quorvane;
 

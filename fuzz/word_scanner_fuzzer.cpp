@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "words/word_scanner.h"
+#include "core/text/word_scanner.h"
 
 using namespace quorvane;
 

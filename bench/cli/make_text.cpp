@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text_generator.h"
+#include "support/text_generator.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,5 +1,5 @@
 // quorvane-cli: lists the words of text files with their frequencies and ranks.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <unistd.h>
 
@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "common/error.h"
-#include "common/file_io.h"
-#include "results/grid_export.h"
-#include "seeklist/seek_list_file.h"
-#include "source/text_loading.h"
-#include "words/list_run.h"
-#include "words/word_scanner.h"
+#include "core/base/error.h"
+#include "core/io/file_io.h"
+#include "core/table/grid_export.h"
+#include "core/io/seek_list_file.h"
+#include "core/text/text_loading.h"
+#include "core/count/list_run.h"
+#include "core/text/word_scanner.h"
 
 namespace quorvane::cli {
 

@@ -1,0 +1,18 @@
+// The program's three windows, created in start-up order and kept until the program ends.
+#include "gui/forms.h"
+
+namespace quorvane {
+
+Forms::Forms() {
+    Form1 = &form1;
+    Form2 = &form2;
+    Form4 = &form4;
+}
+
+Forms::~Forms() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form4 = nullptr;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,24 @@
+// The program's three windows, created in start-up order and kept until the program ends.
+#pragma once
+
+#include "gui/tform1.h"
+#include "gui/tform2.h"
+#include "gui/tform4.h"
+
+namespace quorvane {
+
+// Creates Form1, then Form2 and Form4 (both hidden), and points the global references at them
+// for its lifetime. Needs a QApplication.
+class Forms {
+  public:
+    Forms();
+    ~Forms();
+    Forms(const Forms&) = delete;
+    Forms& operator=(const Forms&) = delete;
+
+    TForm1 form1;
+    TForm2 form2;
+    TForm4 form4;
+};
+
+}  // namespace quorvane

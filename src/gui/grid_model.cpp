@@ -1,0 +1,50 @@
+// The results table as an item model: the view's rows are the data rows of a core Grid.
+#include "gui/grid_model.h"
+
+#include <array>
+
+namespace quorvane {
+
+namespace {
+
+const std::array<const char*, Grid::kColumnCount> kColumnTitles = {"Word", "Frequency", "Rank"};
+
+}  // namespace
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || grid_.RowCount() == 0)
+        return 0;
+    return static_cast<int>(grid_.RowCount() - 1);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Grid::kColumnCount;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    const std::string& cell = grid_.Cell(index.column(), static_cast<std::size_t>(index.row()) + 1);
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= Grid::kColumnCount)
+        return {};
+    return QString::fromLatin1(kColumnTitles[static_cast<std::size_t>(section)]);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,48 @@
+// The results table as an item model: the view's rows are the data rows of a core Grid.
+#pragma once
+
+#include <utility>
+
+#include <QAbstractTableModel>
+
+#include "core/table/grid.h"
+
+namespace quorvane {
+
+// Row r of the model is data row r + 1 of the grid; the grid's header row 0 is not a model row,
+// and the view's header always shows "Word", "Frequency" and "Rank", whatever row 0 holds.
+// Cells are read on demand, so a grid of a million rows costs the view nothing up front.
+class GridModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    const Grid& grid() const { return grid_; }
+
+    // Runs `change` on the grid and tells the views to read everything again, also when `change`
+    // throws (the exception then goes on to the caller).
+    template <class Change>
+    void Mutate(Change&& change) {
+        beginResetModel();
+        try {
+            std::forward<Change>(change)(grid_);
+        } catch (...) {
+            endResetModel();
+            throw;
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    Grid grid_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,155 @@
+// The List command as the main window runs it: counting in short slices on the UI thread.
+#include "gui/list_command.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "gui/grid_model.h"
+#include "gui/user_dialogs.h"
+#include "core/base/integer.h"
+#include "ui_tform1.h"
+
+namespace quorvane {
+
+namespace {
+
+// Shows the progress bar and "Cancel" for the life of a count, and hides them again however it
+// ends.
+class RunningControls {
+  public:
+    explicit RunningControls(Ui::TForm1& ui) : ui_(ui) {
+        ui_.ProgressBar1->show();
+        ui_.Button7->show();
+    }
+    ~RunningControls() {
+        ui_.ProgressBar1->hide();
+        ui_.Button7->hide();
+    }
+    RunningControls(const RunningControls&) = delete;
+    RunningControls& operator=(const RunningControls&) = delete;
+
+  private:
+    Ui::TForm1& ui_;
+};
+
+// The progress bar's steps: one per word examined from the position the bar had, up to the
+// number of space-separated words. The position is never reset between runs. Counts beyond the
+// bar's int range are scaled down.
+class ProgressSteps {
+  public:
+    ProgressSteps(QProgressBar& bar, std::uint64_t words)
+        : bar_(bar),
+          scale_(words / INT_MAX + 1),
+          maximum_(MaximumFor(words, scale_)),
+          start_(std::max(bar.value(), 0)) {
+        // A zero range would turn the bar into a busy indicator, hence at least 1. The value is
+        // set first: a range that excludes the value would reset the bar.
+        bar_.setValue(std::min(start_, maximum_));
+        bar_.setMaximum(maximum_);
+    }
+
+    void Show(std::uint64_t words_examined) {
+        const std::uint64_t position = static_cast<std::uint64_t>(start_) + words_examined / scale_;
+        bar_.setValue(static_cast<int>(std::min<std::uint64_t>(position, maximum_)));
+    }
+
+    // The bar's state after a run: maximum 1, which brings the position down to 1.
+    void Finish() {
+        bar_.setValue(std::min(bar_.value(), 1));
+        bar_.setMaximum(1);
+        bar_.repaint();
+    }
+
+  private:
+    static int MaximumFor(std::uint64_t words, std::uint64_t scale) {
+        return static_cast<int>(std::max<std::uint64_t>(words / scale, 1));
+    }
+
+    QProgressBar& bar_;
+    std::uint64_t scale_;
+    int maximum_;
+    int start_;
+};
+
+WordFilters ReadFilters(const Ui::TForm1& ui) {
+    return WordFilters{.length_on = ui.CheckBox1->isChecked(),
+                       .min_text = ui.ComboBox1->currentText().toStdString(),
+                       .max_text = ui.ComboBox2->currentText().toStdString(),
+                       .require_vowel = ui.CheckBox3->isChecked()};
+}
+
+std::vector<std::string> SeekListItems(const Ui::TForm1& ui) {
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(ui.ListBox1->count()));
+    for (int i = 0; i < ui.ListBox1->count(); ++i) {
+        items.push_back(ui.ListBox1->item(i)->text().toStdString());
+    }
+    return items;
+}
+
+}  // namespace
+
+void ListCommand::Run() {
+    if (context_.ui.RadioButton1->isChecked())
+        ListAllWords();
+    if (context_.ui.RadioButton2->isChecked())
+        ListOnlySeekList();
+}
+
+void ListCommand::ListAllWords() {
+    context_.cancel_requested = false;
+    ReadTextIfChanged();
+    if (text_.utf8->empty())
+        return;
+    Count(ListMode::kAllWords, context_.ui.CheckBox6->isChecked());
+}
+
+void ListCommand::ListOnlySeekList() {
+    context_.cancel_requested = false;
+    if (context_.ui.ListBox1->count() == 0) {
+        context_.dialogs.Message(QStringLiteral("\"Seek List\" is empty"));
+    }
+    ReadTextIfChanged();
+    if (text_.utf8->empty() || context_.ui.ListBox1->count() == 0)
+        return;
+    Count(ListMode::kOnlySeekList, false);
+}
+
+void ListCommand::Count(ListMode mode, bool ignore_numbers) {
+    Ui::TForm1& ui = context_.ui;
+    RunningControls running(ui);
+    ProgressSteps progress(*ui.ProgressBar1, text_.words);
+    ListRun run(mode, *text_.utf8, ignore_numbers);
+    for (;;) {
+        run.SetFilters(ReadFilters(ui));
+        const bool finished = run.AdvanceUntil(std::chrono::steady_clock::now() + kSlice);
+        progress.Show(run.WordsExamined());
+        if (finished)
+            break;
+        QCoreApplication::processEvents();
+        if (context_.cancel_requested || context_.terminating)
+            break;
+        if (ReadTextIfChanged())
+            run.TextChanged(*text_.utf8);
+    }
+    // The Seek List as it stands now: nested commands may have changed it during the count.
+    const std::vector<std::string> seek_list =
+        mode == ListMode::kOnlySeekList ? SeekListItems(ui) : std::vector<std::string>{};
+    context_.grid.Mutate([&](Grid& grid) { run.WriteInto(grid, seek_list); });
+    ReadTextIfChanged();
+    ui.Label4->setText(QStringLiteral("space separated words: ") +
+                       QString::fromStdString(DecimalText(text_.words)));
+    progress.Finish();
+}
+
+bool ListCommand::ReadTextIfChanged() {
+    if (text_.utf8 && text_.revision == context_.memo_text.Revision())
+        return false;
+    text_ = context_.memo_text.Read();
+    return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,102 @@
+// The main window: its controls come from tform1.ui; this class wires them to the handlers.
+#pragma once
+
+#include <exception>
+#include <memory>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "gui/memo_text.h"
+#include "gui/user_dialogs.h"
+
+namespace Ui {
+class TForm1;
+}
+
+namespace quorvane {
+
+class GridModel;
+
+// The window every command runs in. Handlers are named after their control and event and run
+// one at a time on the UI thread, except that a List run lets other handlers run nested in it.
+// Each handler runs behind one guard: an error it does not catch goes to the error report.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Replaces the message boxes and file dialogs, as tests do with scripted ones.
+    void SetUserDialogs(std::unique_ptr<UserDialogs> dialogs);
+
+    // True once the program has been told to end ("Exit" or closing this window).
+    bool Terminating() const { return terminating_; }
+
+    void Button5Click();     // "List!": the List command
+    void Button7Click();     // "Cancel": stops a List run at its next slice
+    void Button12Click();    // "Sort (a - z)" over the Word column
+    void Button15Click();    // "Sort ^" over the Frequency column
+    void Button17Click();    // "Sort ^" over the Rank column
+    void MenuItem4Click();   // "Help" -> "Help": shows the Help window
+    void MenuItem8Click();   // "Help" -> "About": shows the About window
+    void MenuItem11Click();  // "File" -> "Exit": ends the program
+
+    // The source text panel (src/source/source_panel.cpp).
+    void Button2Click();   // "Clear text"
+    void Button11Click();  // "Paste From Clipboard"; "File" -> "Paste from Clipboard"
+    void Button13Click();  // "Open text"; "File" -> "Open text"
+
+    // The Seek List page (src/seeklist/seek_list_panel.cpp).
+    void Button1Click();   // "Open list"; "Seek List" -> "Open List"
+    void Button3Click();   // "Add"
+    void Button8Click();   // "Remove selected"; "Seek List" -> "Remove selected"
+    void Button9Click();   // "Save list"; "Seek List" -> "Save List"
+    void Button10Click();  // "Remove all"; "Seek List" -> "Remove all"
+
+    // The Preferences page (src/preferences/preferences_panel.cpp).
+    void ComboBox1Select();  // a lower length limit chosen from the list
+    void ComboBox2Select();  // an upper length limit chosen from the list
+    void ComboBox3Select();  // an exact length chosen from the list
+    void CheckBox2Click();   // "List only words with" checked or unchecked, by anyone
+
+    // The results table's commands and export (src/results/results_panel.cpp).
+    void Button4Click();   // "Save as text"; "File" -> "Save Results"; "Results" -> "Save as text"
+    void BitBtn1Click();   // "Save as csv (Excel)"; "Results" -> "Save as csv (Excel)"
+    void Button6Click();   // "Clear all"; "Results" -> "Clear all"
+    void Button16Click();  // "Clear col" over the Frequency column
+    void Button18Click();  // "Clear col" over the Rank column
+    void Button19Click();  // "Copy to Clip"; "Results" -> "Copy to Clipboard"
+
+  protected:
+    // Closing the main window ends the program, as "Exit" does.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    template <class Signal, class Sender>
+    void ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
+    void RunGuarded(void (TForm1::*handler)());
+    void ReportError(const std::exception& error);
+    void FinishLayout();
+    void ConnectHandlers();
+    void SetUpPreferencesPanel();  // src/preferences/preferences_panel.cpp
+    void Terminate();
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    GridModel* grid_model_;
+    std::unique_ptr<UserDialogs> dialogs_;
+    std::unique_ptr<MemoTextCache> memo_text_;
+    bool list_running_ = false;
+    bool terminating_ = false;
+    QString TextFileName;      // the path of the text file opened last
+    QString SeekListFileName;  // the path of the Seek List file opened last
+};
+
+// The main window, set at start-up and kept until the program ends.
+extern TForm1* Form1;
+
+// Set by "Cancel"; each part of a List run clears it when it starts.
+extern bool CancelRequested;
+
+}  // namespace quorvane

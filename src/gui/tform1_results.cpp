@@ -1,0 +1,79 @@
+// The results table's commands: clear, copy to the clipboard, save as text or CSV.
+#include "gui/tform1.h"
+
+#include <optional>
+#include <string>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include "gui/grid_model.h"
+#include "core/io/file_names.h"
+#include "core/table/grid_export.h"
+#include "ui_tform1.h"
+
+namespace quorvane {
+
+namespace {
+
+// How one of the two file formats is saved.
+struct ResultsFormat {
+    const char* filter;
+    const char* default_extension;
+    void (*save)(const Grid& grid, const std::string& path);
+};
+
+constexpr ResultsFormat kTextFormat{"Text file|*.txt", "txt", &SaveGridAsText};
+constexpr ResultsFormat kCsvFormat{"Excel csv|*.csv", "csv", &SaveGridAsCsv};
+
+// Asks for a file name and writes the whole table to it. The file is replaced all or nothing: a
+// save that fails leaves an earlier file of that name as it was, and the error goes on to the
+// report without the "File save : " message.
+void SaveResults(UserDialogs& dialogs, const Grid& grid, const ResultsFormat& format) {
+    // A fresh dialog for each save, opening in the working folder of this moment, no name preset.
+    const std::optional<QString> chosen = dialogs.GetSaveFileName(
+        {QStringLiteral("Save your Results file"), QString::fromLatin1(format.filter),
+         QString::fromLatin1(format.default_extension), QDir::currentPath()});
+    if (!chosen) {
+        dialogs.Message(QStringLiteral("Save file was cancelled"));
+        return;
+    }
+    const std::string path =
+        WithDefaultExtension(QFile::encodeName(*chosen).toStdString(), format.default_extension);
+    format.save(grid, path);
+    dialogs.Message(QStringLiteral("File save : ") +
+                    QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+}  // namespace
+
+void TForm1::Button4Click() {
+    SaveResults(*dialogs_, grid_model_->grid(), kTextFormat);
+}
+
+void TForm1::BitBtn1Click() {
+    SaveResults(*dialogs_, grid_model_->grid(), kCsvFormat);
+}
+
+void TForm1::Button6Click() {
+    grid_model_->Mutate([](Grid& grid) { grid.ClearAll(); });
+}
+
+void TForm1::Button16Click() {
+    grid_model_->Mutate([](Grid& grid) { grid.ClearColumn(1); });
+}
+
+void TForm1::Button18Click() {
+    grid_model_->Mutate([](Grid& grid) { grid.ClearColumn(2); });
+}
+
+void TForm1::Button19Click() {
+    // The whole table, whatever the user has selected in it.
+    const std::string text = FormatGridForClipboard(grid_model_->grid());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace quorvane

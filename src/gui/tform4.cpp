@@ -1,0 +1,25 @@
+// The Help window: the four steps of work, each with a picture of its area of the main window.
+#include "gui/tform4.h"
+
+#include "gui/app_icons.h"
+#include "gui/secondary_window.h"
+#include "ui_tform4.h"
+
+namespace quorvane {
+
+TForm4* Form4 = nullptr;
+
+TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TForm4>()) {
+    LoadStoredPictures();
+    ui_->setupUi(this);
+    FinishSecondaryWindow(*this);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::Button1Click() {
+    hide();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,62 @@
+// The error report's text and the file dialogs' filters.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "gui/error_report.h"
+#include "gui/qt_user_dialogs.h"
+#include "core/base/error.h"
+
+namespace quorvane::test {
+namespace {
+
+TEST(ErrorReportTest, TextEndsTheErrorWithAFullStopAndAddsTheChoices) {
+    const std::string choices =
+        "\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the program.";
+    struct Case {
+        const char* name;
+        std::string error;
+        std::string report;
+    };
+    const std::vector<Case> cases = {
+        {"invalid integer", InvalidInteger("abc").what(), "\"abc\" is an invalid integer."},
+        {"unable to open", UnableToOpenFile("/tmp/ä b.txt").what(),
+         "Unable to open file \"/tmp/ä b.txt\"."},
+        {"unable to create", UnableToCreateFile("x").what(), "Unable to create file \"x\"."},
+        {"already a full stop", "Disk full.", "Disk full."},
+        {"percent signs stay", "100% %1 done", "100% %1 done."},
+        {"empty", "", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorReportText(c.error).toStdString(), c.report + choices);
+    }
+}
+
+TEST(ErrorReportTest, TitleIsTheProgramFileNameWithoutExtension) {
+    EXPECT_EQ(ProgramTitle(), QStringLiteral("gui_tests"));
+}
+
+TEST(NameFiltersTest, TurnsPairsIntoDialogFilters) {
+    struct Case {
+        QString filter;
+        QStringList filters;
+    };
+    const std::vector<Case> cases = {
+        {"Text file|*.txt", {"Text file (*.txt)"}},
+        {"Excel csv|*.csv|All files|*", {"Excel csv (*.csv)", "All files (*)"}},
+        {"Texts|*.txt;*.text", {"Texts (*.txt *.text)"}},
+        {"No pattern", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        EXPECT_EQ(NameFilters(c.filter), c.filters);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::test

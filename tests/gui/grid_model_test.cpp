@@ -1,0 +1,69 @@
+// The item model over the results grid: what the view reads, and the model's contract with
+// views while the grid changes.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+#include "gui/grid_model.h"
+#include "core/table/grid_sort.h"
+#include "core/count/list_run.h"
+
+namespace quorvane::test {
+namespace {
+
+TEST(GridModelTest, ShowsTheDataRowsUnderFixedTitles) {
+    GridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 499);
+    EXPECT_EQ(model.columnCount(), 3);
+
+    model.Mutate([](Grid& grid) {
+        grid.SetRowCount(3);
+        grid.Rows()[0] = {"", "", ""};  // the header cells cleared: the titles stay
+        grid.Rows()[1] = {"École", "2", "1"};
+        grid.Rows()[2] = {"b", "", "2"};
+    });
+
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("École"));
+    EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(model.index(1, 1).data().toString(), QString());
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("2"));
+    const QStringList titles = {model.headerData(0, Qt::Horizontal).toString(),
+                                model.headerData(1, Qt::Horizontal).toString(),
+                                model.headerData(2, Qt::Horizontal).toString()};
+    EXPECT_EQ(titles, (QStringList{"Word", "Frequency", "Rank"}));
+    for (int column = 0; column < 3; ++column) {
+        const Qt::ItemFlags flags = model.flags(model.index(0, column));
+        EXPECT_FALSE(flags.testFlag(Qt::ItemIsEditable));
+        EXPECT_TRUE(flags.testFlag(Qt::ItemIsSelectable));
+    }
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    EXPECT_EQ(model.columnCount(model.index(0, 0)), 0);
+}
+
+TEST(GridModelTest, KeepsViewsConsistentThroughGrowthSortsAndFailures) {
+    GridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    model.Mutate([](Grid& grid) { grid.SetRowCount(1'000'000); });
+    EXPECT_EQ(model.rowCount(), 999'999);
+
+    const std::vector<WordCount> counts = {{"a", 1}, {"b", 3}, {"c", 2}};
+    model.Mutate([&](Grid& grid) { WriteCountsToGrid(grid, counts, Collation::User()); });
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("b"));
+
+    model.Mutate([](Grid& grid) { grid.SetCell(1, 2, "not a number"); });
+    EXPECT_THROW(model.Mutate([](Grid& grid) { SortGridByNumber(grid, 1); }), std::exception);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("not a number"));
+
+    model.Mutate([](Grid& grid) { grid.SetRowCount(1); });
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace quorvane::test

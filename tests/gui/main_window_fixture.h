@@ -1,0 +1,130 @@
+// A fresh set of the program's windows for each test, with scripted dialogs, and helpers that
+// drive the main window the way a user does.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/forms.h"
+#include "gui/grid_model.h"
+#include "scripted_dialogs.h"
+
+namespace quorvane::test {
+
+using Row = std::array<std::string, 3>;
+
+class MainWindowTest : public testing::Test {
+  public:
+    void SetUp() override {
+        script_ = {};
+        forms_ = std::make_unique<Forms>();
+        form().SetUserDialogs(std::make_unique<ScriptedDialogs>(script_));
+        form().show();
+    }
+
+    void TearDown() override { forms_.reset(); }
+
+    TForm1& form() { return forms_->form1; }
+
+    // The control named `name`; fails the test when there is none of that type.
+    template <class Widget>
+    Widget* Find(const char* name) {
+        auto* widget = form().findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    void Click(const char* button) {
+        QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton);
+    }
+    void Trigger(const char* menu_item) { Find<QAction>(menu_item)->trigger(); }
+
+    void SetMemoText(std::string_view text) {
+        Find<QPlainTextEdit>("Memo1")->setPlainText(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+    void SetSeekList(const std::vector<std::string>& items) {
+        auto* list = Find<QListWidget>("ListBox1");
+        list->clear();
+        for (const std::string& item : items)
+            list->addItem(QString::fromStdString(item));
+    }
+
+    // The results table as the view shows it, data rows only.
+    std::vector<Row> ShownRows() {
+        const QAbstractItemModel* model = Find<QTableView>("StringGrid1")->model();
+        std::vector<Row> rows(static_cast<std::size_t>(model->rowCount()));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < 3; ++c) {
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                    model->index(r, c).data().toString().toStdString();
+            }
+        }
+        return rows;
+    }
+
+    GridModel& Results() {
+        return *static_cast<GridModel*>(Find<QTableView>("StringGrid1")->model());
+    }
+
+    std::string Label4() { return Find<QLabel>("Label4")->text().toStdString(); }
+
+    bool RunControlsShown() {
+        return Find<QPushButton>("Button7")->isVisible() ||
+               Find<QProgressBar>("ProgressBar1")->isVisible();
+    }
+
+    // Runs `action` at the first moment the running List command lets events run; the test
+    // fails if it runs at any other time.
+    void DuringRun(std::function<void()> action) {
+        QTimer::singleShot(0, &form(), [this, action = std::move(action)] {
+            EXPECT_TRUE(Find<QPushButton>("Button7")->isVisible()) << "no List run in progress";
+            action();
+        });
+    }
+
+    ScriptedDialogs::Script script_;
+    std::unique_ptr<Forms> forms_;
+};
+
+// `count` words taken in turn from a vocabulary of `vocabulary` words ("w0", "w1", ...), sixteen
+// to a line.
+inline std::string CycledWords(std::size_t count, std::size_t vocabulary) {
+    std::string text;
+    text.reserve(count * 6);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += 'w';
+        text += std::to_string(i % vocabulary);
+        text += (i % 16 == 15) ? "\r\n" : " ";
+    }
+    return text;
+}
+
+// The sum of the Frequency column.
+inline std::uint64_t CountedWords(const std::vector<Row>& rows) {
+    std::uint64_t sum = 0;
+    for (const Row& row : rows)
+        sum += std::stoull(row[1]);
+    return sum;
+}
+
+}  // namespace quorvane::test

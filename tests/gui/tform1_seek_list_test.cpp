@@ -1,0 +1,455 @@
+// The Seek List page clicked in the real window: "Add", "Remove selected", "Remove all", "Open
+// list" and "Save list" with their menu items, the file's bytes, failed opens and saves, the
+// focus after each command, and a list saved, opened again and used by "Only Seek List".
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
+#include "main_window_fixture.h"
+
+namespace quorvane::test {
+namespace {
+
+// The error report's text for an error's text that ends without a full stop.
+std::string Report(const std::string& error) {
+    return error +
+           ".\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the "
+           "program.";
+}
+
+class SeekListPanelTest : public MainWindowTest {
+  public:
+    QListWidget* List() { return Find<QListWidget>("ListBox1"); }
+    QLineEdit* Edit1() { return Find<QLineEdit>("Edit1"); }
+    QLineEdit* Edit3() { return Find<QLineEdit>("Edit3"); }
+
+    std::vector<std::string> Items() {
+        std::vector<std::string> items;
+        for (int i = 0; i < List()->count(); ++i)
+            items.push_back(List()->item(i)->text().toStdString());
+        return items;
+    }
+
+    void Add(const std::string& text) {
+        Edit1()->setText(QString::fromStdString(text));
+        Click("Button3");
+    }
+
+    void Select(int row) { List()->setCurrentRow(row); }
+
+    // Runs "Open list" or "Save list" with the dialog answering `path`.
+    void OpenList(const std::string& path, const char* control = "Button1") {
+        script_.files.push_back(QString::fromStdString(path));
+        Run(control);
+    }
+    void SaveList(const std::string& path, const char* control = "Button9") {
+        script_.files.push_back(QString::fromStdString(path));
+        Run(control);
+    }
+
+    // Clicks a button ("Button…") or triggers a menu item ("MenuItem…").
+    void Run(const char* control) {
+        if (std::string_view(control).starts_with("MenuItem")) {
+            Trigger(control);
+        } else {
+            Click(control);
+        }
+    }
+
+    // Puts the window in front on the Seek List page, so that the focus can be seen.
+    void Activate() {
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheet1"));
+        QApplication::setActiveWindow(&form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(SeekListPanelTest, AddAppendsEditOnesWholeTextAndEmptiesIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> typed;
+        std::vector<std::string> items;
+    };
+    using namespace std::string_literals;
+    const std::vector<Case> cases = {
+        {"an empty text adds an empty item", {""}, {""}},
+        {"two words and a space make one item", {"alpha beta"}, {"alpha beta"}},
+        {"a word added twice is there twice", {"word", "word"}, {"word", "word"}},
+        {"spaces and case kept, order kept",
+         {"  Mixed Case ", "b", "a"},
+         {"  Mixed Case ", "b", "a"}},
+        {"accented letters", {"\u00C9cole"}, {"\u00C9cole"}},
+        {"an item ends at a NUL, as one read from a file does", {"ab\0cd"s}, {"ab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Activate();
+        for (const std::string& text : c.typed)
+            Add(text);
+
+        EXPECT_EQ(Items(), c.items);
+        EXPECT_EQ(Edit1()->text(), QString());
+        EXPECT_TRUE(Edit1()->hasFocus());
+        EXPECT_TRUE(script_.shown.empty());
+    }
+}
+
+TEST_F(SeekListPanelTest, RemoveSelectedDeletesOnlyTheSelectedItem) {
+    for (const char* control : {"Button8", "MenuItem12"}) {
+        SCOPED_TRACE(control);
+        TearDown();
+        SetUp();
+        Activate();
+        SetSeekList({"one", "two", "three", "two"});
+        Select(1);
+        Edit1()->setFocus();
+
+        Run(control);
+
+        EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
+        EXPECT_TRUE(List()->hasFocus());
+        EXPECT_TRUE(script_.shown.empty());
+        // Nothing is selected afterwards: a second press removes nothing more.
+        EXPECT_TRUE(List()->selectedItems().isEmpty());
+        Run(control);
+        EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
+        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
+    }
+}
+
+TEST_F(SeekListPanelTest, RemoveSelectedWithoutASelectionWarnsAndFocusesTheList) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        bool current_without_selection;
+    };
+    const std::vector<Case> cases = {
+        {"an empty list", {}, false},
+        {"nothing selected", {"one", "two"}, false},
+        {"a current item that is not selected", {"one", "two"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Activate();
+        SetSeekList(c.items);
+        if (c.current_without_selection) {
+            List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            ASSERT_EQ(List()->currentRow(), 0);
+        }
+        Edit1()->setFocus();
+
+        Click("Button8");
+
+        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
+        EXPECT_EQ(Items(), c.items);
+        EXPECT_TRUE(List()->hasFocus());
+    }
+}
+
+TEST_F(SeekListPanelTest, RemoveAllEmptiesListAndPathButNotTheSaveFolder) {
+    const std::string path = folder_.Write("words.seek", "alpha\r\nbeta\r\n");
+    for (const char* control : {"Button10", "MenuItem13"}) {
+        SCOPED_TRACE(control);
+        TearDown();
+        SetUp();
+        Activate();
+        OpenList(path);
+        Add("gamma");
+        List()->setFocus();
+
+        Run(control);
+
+        EXPECT_TRUE(Items().empty());
+        EXPECT_EQ(Edit3()->text(), QString());
+        EXPECT_TRUE(Edit1()->hasFocus());
+        // "Save list" still starts in the current folder, not where the list came from.
+        Click("Button9");
+        ASSERT_EQ(script_.file_dialogs.size(), 2u);
+        EXPECT_EQ(script_.file_dialogs[1].folder, QDir::currentPath());
+    }
+}
+
+TEST_F(SeekListPanelTest, OpenListReplacesTheListWithTheFilesLines) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> items;
+    };
+    using namespace std::string_literals;
+    const std::vector<Case> cases = {
+        {"CR LF after every line", "alpha\r\nbeta\r\n", {"alpha", "beta"}},
+        {"LF and no line end at the end", "alpha\nbeta", {"alpha", "beta"}},
+        {"lone CRs", "alpha\rbeta\r", {"alpha", "beta"}},
+        {"an empty line between", "alpha\r\n\r\nbeta\r\n", {"alpha", "", "beta"}},
+        {"LF CR is two line ends", "alpha\n\rbeta", {"alpha", "", "beta"}},
+        {"a line that is no UTF-8 becomes empty",
+         "one\r\n\xE9 t\r\nthree\r\n",
+         {"one", "", "three"}},
+        {"a line ends at its NUL", "ab\0cd\r\nef\r\n"s, {"ab", "ef"}},
+        {"a byte-order mark stays in the first item",
+         "\xEF\xBB\xBFhead\r\ntail\r\n",
+         {"\xEF\xBB\xBFhead", "tail"}},
+        {"blanks and duplicates kept", " a \r\n a \r\n", {" a ", " a "}},
+        {"an empty file empties the list", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetSeekList({"earlier", "items"});
+        Select(1);
+        const std::string path = folder_.Write("list.seek", c.bytes);
+
+        OpenList(path);
+
+        EXPECT_EQ(Items(), c.items);
+        EXPECT_EQ(Edit3()->text().toStdString(), path);
+        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"open", "Open your file"}}));
+    }
+}
+
+TEST_F(SeekListPanelTest, OpenAndSaveFromTheButtonsAndTheMenuAskTheSameWay) {
+    struct Case {
+        const char* open;
+        const char* save;
+    };
+    for (const Case& c : {Case{"Button1", "Button9"}, Case{"MenuItem9", "MenuItem10"}}) {
+        SCOPED_TRACE(c.open);
+        TearDown();
+        SetUp();
+        OpenList(folder_.Write("in.seek", "from file\r\n"), c.open);
+        Add("typed");
+        const std::string saved = folder_.Path("out.seek");
+        SaveList(saved, c.save);
+
+        ASSERT_EQ(script_.file_dialogs.size(), 2u);
+        const FileDialogSettings& open = script_.file_dialogs[0];
+        EXPECT_EQ(open.title, QStringLiteral("Open your file"));
+        EXPECT_EQ(open.filter, QStringLiteral("Seek file|*.seek"));
+        EXPECT_EQ(open.default_extension, QStringLiteral("seek"));
+        EXPECT_EQ(open.folder, QCoreApplication::applicationDirPath());
+        const FileDialogSettings& save = script_.file_dialogs[1];
+        EXPECT_EQ(save.title, QStringLiteral("Save your Results file"));
+        EXPECT_EQ(save.filter, QStringLiteral("Seek file|*.seek"));
+        EXPECT_EQ(save.default_extension, QStringLiteral("seek"));
+        EXPECT_EQ(save.folder, QDir::currentPath());
+        EXPECT_EQ(ReadBytes(saved), "from file\r\ntyped\r\n");
+    }
+}
+
+TEST_F(SeekListPanelTest, ANameTypedWithoutExtensionGetsSeek) {
+    SetSeekList({"word"});
+
+    SaveList(folder_.Path("mine"));
+    SetSeekList({});
+    OpenList(folder_.Path("mine"));
+
+    const std::string path = folder_.Path("mine.seek");
+    EXPECT_EQ(ReadBytes(path), "word\r\n");
+    EXPECT_EQ(Items(), std::vector<std::string>{"word"});
+    EXPECT_EQ(Edit3()->text().toStdString(), path);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"mine.seek"});
+    EXPECT_EQ(script_.shown[1], (ShownBox{"message", "File save : " + path}));
+}
+
+TEST_F(SeekListPanelTest, CancelledDialogsChangeNothing) {
+    const std::string path = folder_.Write("list.seek", "alpha\r\n");
+    OpenList(path);
+    Add("beta");
+    script_.shown.clear();
+
+    Click("Button1");
+    Click("Button9");
+
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"open", "Open your file"},
+                                                    {"message", "Open file was cancelled"},
+                                                    {"save", "Save your Results file"},
+                                                    {"message", "Save file was cancelled"}}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(Edit3()->text().toStdString(), path);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"list.seek"});
+}
+
+TEST_F(SeekListPanelTest, AFileThatCannotBeReadLeavesListAndPathAsTheyWere) {
+    const std::string plain_file = folder_.Write("plain", "a file, not a folder");
+    std::filesystem::create_directory(folder_.Path("folder.seek"));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a missing file", folder_.Path("missing.seek")},
+        {"a path through a plain file", plain_file + "/inner.seek"},
+        {"a folder", folder_.Path("folder.seek")},
+    };
+    const std::string first = folder_.Write("first.seek", "alpha\r\nbeta\r\n");
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        OpenList(first);
+        Add("typed since");
+        script_.shown.clear();
+
+        OpenList(path);
+
+        EXPECT_EQ(script_.shown,
+                  (std::vector<ShownBox>{
+                      {"open", "Open your file"},
+                      {"error report", Report("Unable to open file \"" + path + "\"")}}));
+        EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta", "typed since"}));
+        EXPECT_EQ(Edit3()->text().toStdString(), first);
+    }
+}
+
+TEST_F(SeekListPanelTest, SaveListWritesEachItemAndCrLf) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"two items", {"alpha", "beta"}, "alpha\r\nbeta\r\n"},
+        {"an empty list gives an empty file", {}, ""},
+        {"a duplicate on two lines", {"word", "word"}, "word\r\nword\r\n"},
+        {"an empty item is an empty line", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {"UTF-8 (0xC3 0x89 for the capital E acute), spaces kept",
+         {"\u00C9cole ", " x"},
+         "\xC3\x89"
+         "cole \r\n x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetSeekList(c.items);
+        const std::string path = folder_.Path("saved.seek");
+
+        SaveList(path);
+
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                        {"message", "File save : " + path}}));
+        EXPECT_EQ(Items(), c.items);
+    }
+}
+
+TEST_F(SeekListPanelTest, SaveListReplacesAnEarlierFileAndLeavesThePathShown) {
+    const std::string opened = folder_.Write("opened.seek", "old\r\n");
+    const std::string target = folder_.Write("target.seek", "a much longer earlier content\r\n");
+    OpenList(opened);
+    Add("new");
+
+    SaveList(target);
+
+    EXPECT_EQ(ReadBytes(target), "old\r\nnew\r\n");
+    EXPECT_EQ(Edit3()->text().toStdString(), opened);
+    EXPECT_EQ(ReadBytes(opened), "old\r\n");
+}
+
+TEST_F(SeekListPanelTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) {
+    const std::string plain_file = folder_.Write("plain", "a file, not a folder");
+    std::filesystem::create_directory(folder_.Path("folder.seek"));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a missing folder", folder_.Path("missing/list.seek")},
+        {"a path through a plain file", plain_file + "/list.seek"},
+        {"a folder of that name", folder_.Path("folder.seek")},
+    };
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        SetSeekList({"alpha"});
+
+        SaveList(path);
+
+        EXPECT_EQ(script_.shown,
+                  (std::vector<ShownBox>{
+                      {"save", "Save your Results file"},
+                      {"error report", Report("Unable to create file \"" + path + "\"")}}));
+        EXPECT_EQ(Items(), std::vector<std::string>{"alpha"});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("folder.seek")));
+}
+
+TEST_F(SeekListPanelTest, ASaveThatFailsPartWayKeepsTheEarlierFile) {
+    const std::string path = folder_.Write("words.seek", "earlier\r\nlist\r\n");
+    std::vector<std::string> items;
+    for (int i = 0; i < 5000; ++i)
+        items.push_back("word" + std::to_string(i));
+    SetSeekList(items);
+
+    {
+        FileSizeLimit limit(4096);
+        SaveList(path);
+    }
+
+    ASSERT_EQ(script_.shown.size(), 2u);
+    EXPECT_EQ(script_.shown[1].kind, "error report");
+    EXPECT_TRUE(script_.shown[1].text.starts_with("Unable to write file \"" + path + "\": "))
+        << script_.shown[1].text;
+    EXPECT_EQ(ReadBytes(path), "earlier\r\nlist\r\n");
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"words.seek"});
+    EXPECT_EQ(Items().size(), 5000u);
+}
+
+TEST_F(SeekListPanelTest, ASavedListOpensAgainAndDrivesOnlySeekList) {
+    for (const char* word : {"The", "dog", "zebra", "\u00C9cole"})
+        Add(word);
+    const std::string path = folder_.Path("round.seek");
+    SaveList(path);
+    Click("Button10");
+    ASSERT_TRUE(Items().empty());
+
+    OpenList(path);
+    SetMemoText("The cat saw the dog. THE END \u00C9cole \u00C9COLE \u00E9cole");
+    Find<QRadioButton>("RadioButton2")->setChecked(true);
+    Click("Button5");
+
+    EXPECT_EQ(Items(), (std::vector<std::string>{"The", "dog", "zebra", "\u00C9cole"}));
+    // Only the ASCII letters match without regard to case: "\u00E9cole" is another word.
+    EXPECT_EQ(ShownRows(),
+              (std::vector<Row>{{"THE", "3", "1"}, {"\u00C9COLE", "2", "2"}, {"dog", "1", "3"}}));
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "File save : " + path},
+                                                    {"open", "Open your file"}}));
+}
+
+TEST_F(SeekListPanelTest, ChangesDuringAnOnlySeekListRunCountForThatRun) {
+    SetMemoText(CycledWords(1'000'000, 1000));
+    SetSeekList({"w1"});
+    Find<QRadioButton>("RadioButton2")->setChecked(true);
+    const std::string path = folder_.Write("during.seek", "w2\r\nw3\r\n");
+    DuringRun([&] {
+        OpenList(path);
+        Add("w4");
+    });
+
+    Click("Button5");
+
+    std::vector<std::string> listed;
+    for (const Row& row : ShownRows()) {
+        listed.push_back(row[0]);
+        EXPECT_EQ(row[1], "1000");
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"w2", "w3", "w4"}));
+}
+
+}  // namespace
+}  // namespace quorvane::test
