@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/text/text_loading.h"
+#include "core/io/text_loading.h"
 
 using namespace quorvane;
 

@@ -10,11 +10,19 @@
 #include "core/table/grid_sort.h"
 #include "support/text_generator.h"
 #include "core/count/list_run.h"
+#include "core/table/collation.h"
+#include "core/table/ranking.h"
 #include "core/text/word_scanner.h"
 
 namespace {
 
 using namespace quorvane;
+
+// The collation of the user's locale, read once as the programs do.
+const Collation& UserCollation() {
+    static const Collation collation(Collation::EnvironmentLocaleName());
+    return collation;
+}
 
 const std::string& Text20Mb() {
     static const std::string text = bench::MakeEnglishLikeText(20u << 20);
@@ -54,7 +62,7 @@ void BM_list_to_grid_20mb(benchmark::State& state) {
         ListRun run(ListMode::kAllWords, text);
         run.Advance(UINT64_MAX);
         Grid grid;
-        run.WriteInto(grid, {});
+        WriteRunToGrid(grid, run, {}, UserCollation());
         benchmark::DoNotOptimize(grid.RowCount());
     }
     SetBytes(state, text.size());
@@ -79,7 +87,7 @@ Grid LargeGrid() {
         entries.push_back({"word" + std::to_string(i * 7919 % 500000), i % 97 + 1});
     }
     Grid grid;
-    WriteCountsToGrid(grid, entries, Collation::User());
+    WriteCountsToGrid(grid, entries, UserCollation());
     return grid;
 }
 
@@ -104,7 +112,7 @@ void BM_sort_alphabetically_500k_rows(benchmark::State& state) {
         state.PauseTiming();
         Grid grid = ranked;
         state.ResumeTiming();
-        SortRowsAlphabetically(grid, 0);
+        SortRowsAlphabetically(grid, 0, UserCollation());
     }
 }
 

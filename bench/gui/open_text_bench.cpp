@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/table/collation.h"
 #include "gui/forms.h"
 #include "gui/user_dialogs.h"
 #include "support/text_generator.h"
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    quorvane::Forms forms;
+    const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
+    quorvane::Forms forms(collation);
     quorvane::TForm1& form = forms.form1;
     form.show();
     QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/table/collation.h"
 #include "gui/forms.h"
 #include "gui/grid_model.h"
 #include "gui/user_dialogs.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    quorvane::Forms forms;
+    const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
+    quorvane::Forms forms(collation);
     quorvane::TForm1& form = forms.form1;
     QString answer;
     QString last_message;

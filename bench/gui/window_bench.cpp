@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "core/table/collation.h"
 #include "gui/forms.h"
 #include "support/text_generator.h"
 
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    quorvane::Forms forms;
+    const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
+    quorvane::Forms forms(collation);
     quorvane::TForm1& form = forms.form1;
     form.show();
     auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));

@@ -9,15 +9,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/base/version.h"
 #include "core/io/file_io.h"
+#include "core/table/collation.h"
 #include "core/table/grid_export.h"
+#include "core/table/ranking.h"
 #include "core/io/seek_list_file.h"
-#include "core/text/text_loading.h"
+#include "core/io/text_loading.h"
 #include "core/count/list_run.h"
 #include "core/text/word_scanner.h"
 
@@ -25,10 +29,11 @@ namespace quorvane::cli {
 
 namespace {
 
-constexpr const char* kVersion = "Quorvane 2.0.0";
 constexpr const char* kStandardInput = "-";
 // Texts from this size on show progress on a terminal.
 constexpr std::size_t kProgressThreshold = 8u << 20;
+
+enum class OutputFormat { kCsv, kText, kTsv };
 
 struct Options {
     std::vector<std::string> files;
@@ -38,7 +43,7 @@ struct Options {
     std::optional<std::int64_t> max_length;
     std::optional<std::int64_t> exact_length;
     std::optional<std::string> seek_list;
-    std::string format = "csv";
+    OutputFormat format = OutputFormat::kCsv;
     std::optional<std::string> output;
 };
 
@@ -66,10 +71,12 @@ void AddOptions(CLI::App& app, Options& options) {
                                 "List only the words of this .seek file; no filter applies");
     for (CLI::Option* filter : {min, max, exact}) seek->excludes(filter);
     seek->excludes(app.get_option("--ignore-numbers"))->excludes(app.get_option("--require-vowel"));
+    const std::map<std::string, OutputFormat> formats = {
+        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
     app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
-        ->check(CLI::IsMember({"csv", "text", "tsv"}));
+        ->transform(CLI::CheckedTransformer(formats));
     app.add_option("--output", options.output, "Write to FILE instead of standard output");
-    app.set_version_flag("--version", kVersion);
+    app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
         "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
@@ -145,7 +152,7 @@ void RunShowingProgress(ListRun& run, std::uint64_t expected_words) {
 }
 
 Grid ListWords(const Options& options, const std::string& text,
-               const std::vector<std::string>& seek_list) {
+               const std::vector<std::string>& seek_list, const Collation& collation) {
     ListRun run(options.seek_list ? ListMode::kOnlySeekList : ListMode::kAllWords, text,
                 options.ignore_numbers);
     run.SetFilters(FiltersOf(options));
@@ -155,13 +162,16 @@ Grid ListWords(const Options& options, const std::string& text,
         run.Advance(UINT64_MAX);
     }
     Grid grid(1);
-    run.WriteInto(grid, seek_list);
+    WriteRunToGrid(grid, run, seek_list, collation);
     return grid;
 }
 
-std::string Format(const Grid& grid, const std::string& format) {
-    if (format == "text") return FormatGridAsText(grid);
-    if (format == "tsv") return FormatGridForClipboard(grid);
+std::string Format(const Grid& grid, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::kText: return FormatGridAsText(grid);
+        case OutputFormat::kTsv: return FormatGridForClipboard(grid);
+        case OutputFormat::kCsv: break;
+    }
     return FormatGridAsCsv(grid);
 }
 
@@ -183,11 +193,11 @@ void WriteOutput(const Options& options, const std::string& bytes) {
     }
 }
 
-void ListFiles(const Options& options) {
+void ListFiles(const Options& options, const Collation& collation) {
     std::vector<std::string> seek_list;
     if (options.seek_list) seek_list = LoadSeekList(*options.seek_list);
     const std::string text = LoadText(options.files);
-    WriteOutput(options, Format(ListWords(options, text, seek_list), options.format));
+    WriteOutput(options, Format(ListWords(options, text, seek_list, collation), options.format));
 }
 
 }  // namespace
@@ -207,7 +217,9 @@ int Run(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        ListFiles(options);
+        // The user's locale is read here, once: it orders the words of equal frequency.
+        const Collation collation(Collation::EnvironmentLocaleName());
+        ListFiles(options, collation);
     } catch (const Failure& failure) {
         std::cerr << failure.message << '\n';
         return failure.status;

@@ -3,7 +3,7 @@
 
 namespace quorvane {
 
-Forms::Forms() {
+Forms::Forms(const Collation& collation) : form1(collation) {
     Form1 = &form1;
     Form2 = &form2;
     Form4 = &form4;

@@ -8,10 +8,10 @@
 namespace quorvane {
 
 // Creates Form1, then Form2 and Form4 (both hidden), and points the global references at them
-// for its lifetime. Needs a QApplication.
+// for its lifetime. Needs a QApplication; `collation` must outlive the windows.
 class Forms {
   public:
-    Forms();
+    explicit Forms(const Collation& collation);
     ~Forms();
     Forms(const Forms&) = delete;
     Forms& operator=(const Forms&) = delete;

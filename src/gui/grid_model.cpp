@@ -11,6 +11,23 @@ const std::array<const char*, Grid::kColumnCount> kColumnTitles = {"Word", "Freq
 
 }  // namespace
 
+void GridModel::ClearColumn(int column) {
+    grid_.ClearColumn(column);
+    AnnounceColumns(column, column);
+}
+
+void GridModel::ClearAll() {
+    grid_.ClearAll();
+    AnnounceColumns(0, Grid::kColumnCount - 1);
+}
+
+void GridModel::AnnounceColumns(int first, int last) {
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    emit dataChanged(index(0, first), index(rows - 1, last), {Qt::DisplayRole});
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || grid_.RowCount() == 0)
         return 0;

@@ -34,6 +34,11 @@ class GridModel final : public QAbstractTableModel {
         endResetModel();
     }
 
+    // Empties one column's cells in every row ("Clear col") or every cell ("Clear all"). The rows
+    // stay, so the views keep their selection and scroll position.
+    void ClearColumn(int column);
+    void ClearAll();
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +47,9 @@ class GridModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
+    // Tells the views that the cells of columns `first` to `last` may have changed.
+    void AnnounceColumns(int first, int last);
+
     Grid grid_;
 };
 

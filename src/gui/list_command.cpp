@@ -5,12 +5,19 @@
 #include <climits>
 #include <vector>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
 
+#include "core/base/integer.h"
+#include "core/table/ranking.h"
+#include "gui/control_text.h"
 #include "gui/grid_model.h"
 #include "gui/user_dialogs.h"
-#include "core/base/integer.h"
-#include "ui_tform1.h"
 
 namespace quorvane {
 
@@ -20,19 +27,20 @@ namespace {
 // ends.
 class RunningControls {
   public:
-    explicit RunningControls(Ui::TForm1& ui) : ui_(ui) {
-        ui_.ProgressBar1->show();
-        ui_.Button7->show();
+    RunningControls(QProgressBar& progress, QWidget& cancel) : progress_(progress), cancel_(cancel) {
+        progress_.show();
+        cancel_.show();
     }
     ~RunningControls() {
-        ui_.ProgressBar1->hide();
-        ui_.Button7->hide();
+        progress_.hide();
+        cancel_.hide();
     }
     RunningControls(const RunningControls&) = delete;
     RunningControls& operator=(const RunningControls&) = delete;
 
   private:
-    Ui::TForm1& ui_;
+    QProgressBar& progress_;
+    QWidget& cancel_;
 };
 
 // The progress bar's steps: one per word examined from the position the bar had, up to the
@@ -74,28 +82,19 @@ class ProgressSteps {
     int start_;
 };
 
-WordFilters ReadFilters(const Ui::TForm1& ui) {
-    return WordFilters{.length_on = ui.CheckBox1->isChecked(),
-                       .min_text = ui.ComboBox1->currentText().toStdString(),
-                       .max_text = ui.ComboBox2->currentText().toStdString(),
-                       .require_vowel = ui.CheckBox3->isChecked()};
-}
-
-std::vector<std::string> SeekListItems(const Ui::TForm1& ui) {
-    std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(ui.ListBox1->count()));
-    for (int i = 0; i < ui.ListBox1->count(); ++i) {
-        items.push_back(ui.ListBox1->item(i)->text().toStdString());
-    }
-    return items;
+WordFilters ReadFilters(const FilterControls& controls) {
+    return WordFilters{.length_on = controls.length_on.isChecked(),
+                       .min_text = controls.min_length.currentText().toStdString(),
+                       .max_text = controls.max_length.currentText().toStdString(),
+                       .require_vowel = controls.require_vowel.isChecked()};
 }
 
 }  // namespace
 
 void ListCommand::Run() {
-    if (context_.ui.RadioButton1->isChecked())
+    if (context_.all_words.isChecked())
         ListAllWords();
-    if (context_.ui.RadioButton2->isChecked())
+    if (context_.only_seek_list.isChecked())
         ListOnlySeekList();
 }
 
@@ -104,27 +103,26 @@ void ListCommand::ListAllWords() {
     ReadTextIfChanged();
     if (text_.utf8->empty())
         return;
-    Count(ListMode::kAllWords, context_.ui.CheckBox6->isChecked());
+    Count(ListMode::kAllWords, context_.ignore_numbers.isChecked());
 }
 
 void ListCommand::ListOnlySeekList() {
     context_.cancel_requested = false;
-    if (context_.ui.ListBox1->count() == 0) {
+    if (context_.seek_list.count() == 0) {
         context_.dialogs.Message(QStringLiteral("\"Seek List\" is empty"));
     }
     ReadTextIfChanged();
-    if (text_.utf8->empty() || context_.ui.ListBox1->count() == 0)
+    if (text_.utf8->empty() || context_.seek_list.count() == 0)
         return;
     Count(ListMode::kOnlySeekList, false);
 }
 
 void ListCommand::Count(ListMode mode, bool ignore_numbers) {
-    Ui::TForm1& ui = context_.ui;
-    RunningControls running(ui);
-    ProgressSteps progress(*ui.ProgressBar1, text_.words);
+    RunningControls running(context_.progress, context_.cancel);
+    ProgressSteps progress(context_.progress, text_.words);
     ListRun run(mode, *text_.utf8, ignore_numbers);
     for (;;) {
-        run.SetFilters(ReadFilters(ui));
+        run.SetFilters(ReadFilters(context_.filters));
         const bool finished = run.AdvanceUntil(std::chrono::steady_clock::now() + kSlice);
         progress.Show(run.WordsExamined());
         if (finished)
@@ -137,10 +135,12 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
     }
     // The Seek List as it stands now: nested commands may have changed it during the count.
     const std::vector<std::string> seek_list =
-        mode == ListMode::kOnlySeekList ? SeekListItems(ui) : std::vector<std::string>{};
-    context_.grid.Mutate([&](Grid& grid) { run.WriteInto(grid, seek_list); });
+        mode == ListMode::kOnlySeekList ? SeekListItems(context_.seek_list)
+                                        : std::vector<std::string>{};
+    context_.grid.Mutate(
+        [&](Grid& grid) { WriteRunToGrid(grid, run, seek_list, context_.collation); });
     ReadTextIfChanged();
-    ui.Label4->setText(QStringLiteral("space separated words: ") +
+    context_.word_count.setText(QStringLiteral("space separated words: ") +
                        QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
 }

@@ -3,25 +3,47 @@
 
 #include <chrono>
 #include <cstdint>
-#include "gui/memo_text.h"
-#include "core/count/list_run.h"
 
-namespace Ui {
-class TForm1;
-}
+#include "core/count/list_run.h"
+#include "gui/memo_text.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QRadioButton;
+class QWidget;
 
 namespace quorvane {
 
+class Collation;
 class GridModel;
 class UserDialogs;
 
-// What one press of "List!" works with: the window's controls and the state it shares with the
-// other handlers.
+// The filter controls of the Preferences page that a run reads between its slices.
+struct FilterControls {
+    const QCheckBox& length_on;      // CheckBox1 "Ignore words with:"
+    const QComboBox& min_length;     // ComboBox1
+    const QComboBox& max_length;     // ComboBox2
+    const QCheckBox& require_vowel;  // CheckBox3
+};
+
+// What one press of "List!" works with: the controls it reads and writes, and the state it shares
+// with the other handlers.
 struct ListCommandContext {
-    Ui::TForm1& ui;
+    const QRadioButton& all_words;       // RadioButton1
+    const QRadioButton& only_seek_list;  // RadioButton2
+    const QCheckBox& ignore_numbers;     // CheckBox6
+    FilterControls filters;
+    const QListWidget& seek_list;  // ListBox1
+    QProgressBar& progress;        // ProgressBar1
+    QWidget& cancel;               // Button7
+    QLabel& word_count;            // Label4
     GridModel& grid;
     UserDialogs& dialogs;
     MemoTextCache& memo_text;
+    const Collation& collation;
     bool& cancel_requested;   // set by "Cancel"; cleared when a mode's part starts
     const bool& terminating;  // the program is ending
 };

@@ -6,7 +6,6 @@
 #include <unicode/ustring.h>
 
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTextDocument>
 
 #include "core/text/word_scanner.h"
@@ -48,16 +47,6 @@ std::string MemoUtf8(QStringView text) {
     u_strToUTF8WithSub(utf8.data(), length, &length, units, size, 0xFFFD, nullptr, &status);
     ReplaceSeparators(utf8);
     return utf8;
-}
-
-QString TextFromUtf8(std::string_view utf8) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
-QString UpToFirstNul(const QString& text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
 }
 
 std::string MemoText(const QPlainTextEdit& memo) {

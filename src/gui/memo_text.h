@@ -17,13 +17,6 @@ namespace quorvane {
 // stays as it is (a no-break space stays one); a lone surrogate becomes U+FFFD.
 std::string MemoUtf8(QStringView text);
 
-// `utf8` as text for a control. A byte-order mark stays the first character, where
-// QString::fromUtf8 would drop it.
-QString TextFromUtf8(std::string_view utf8);
-
-// `text` up to its first NUL: the text box and the Seek List hold nothing after one.
-QString UpToFirstNul(const QString& text);
-
 // The whole text of `memo` as MemoUtf8 gives it.
 std::string MemoText(const QPlainTextEdit& memo);
 

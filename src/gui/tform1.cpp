@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <absl/cleanup/cleanup.h>
+
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
 
+#include "core/base/version.h"
 #include "gui/app_icons.h"
+#include "gui/control_text.h"
 #include "gui/design_properties.h"
 #include "gui/error_report.h"
 #include "gui/grid_model.h"
@@ -39,25 +43,25 @@ void FitToText(QWidget* widget) {
     widget->setGeometry(bounds);
 }
 
-void SortIfFilled(GridModel& model, int column, void (*sort)(Grid&, int)) {
+// Sorts the table by `column` unless the column's first data cell is empty.
+template <class Sort>
+void SortIfFilled(GridModel& model, int column, Sort sort) {
     const Grid& grid = model.grid();
     if (grid.RowCount() < 2 || grid.Cell(column, 1).empty())
         return;
     model.Mutate([&](Grid& g) { sort(g, column); });
 }
 
-void SortAlphabetically(Grid& grid, int column) {
-    SortRowsAlphabetically(grid, column);
-}
-
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const Collation& collation, QWidget* parent)
     : QMainWindow(parent, kWindowFlags),
+      collation_(collation),
       ui_(std::make_unique<Ui::TForm1>()),
       grid_model_(new GridModel(this)),
       dialogs_(std::make_unique<QtUserDialogs>(this)) {
     ui_->setupUi(this);
+    setWindowTitle(TextFromUtf8(kProgramTitle));
     ui_->StringGrid1->setModel(grid_model_);
     setWindowIcon(ApplicationIcon());
     ui_->BitBtn1->setIcon(SpreadsheetIcon());
@@ -142,12 +146,24 @@ void TForm1::Button5Click() {
     if (list_running_)
         return;
     list_running_ = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{list_running_};
-    ListCommand command(
-        {*ui_, *grid_model_, *dialogs_, *memo_text_, CancelRequested, terminating_});
+    absl::Cleanup done = [this] { list_running_ = false; };
+    ListCommand command({.all_words = *ui_->RadioButton1,
+                         .only_seek_list = *ui_->RadioButton2,
+                         .ignore_numbers = *ui_->CheckBox6,
+                         .filters = {.length_on = *ui_->CheckBox1,
+                                     .min_length = *ui_->ComboBox1,
+                                     .max_length = *ui_->ComboBox2,
+                                     .require_vowel = *ui_->CheckBox3},
+                         .seek_list = *ui_->ListBox1,
+                         .progress = *ui_->ProgressBar1,
+                         .cancel = *ui_->Button7,
+                         .word_count = *ui_->Label4,
+                         .grid = *grid_model_,
+                         .dialogs = *dialogs_,
+                         .memo_text = *memo_text_,
+                         .collation = collation_,
+                         .cancel_requested = CancelRequested,
+                         .terminating = terminating_});
     command.Run();
 }
 
@@ -156,7 +172,9 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button12Click() {
-    SortIfFilled(*grid_model_, 0, &SortAlphabetically);
+    SortIfFilled(*grid_model_, 0, [this](Grid& grid, int column) {
+        SortRowsAlphabetically(grid, column, collation_);
+    });
 }
 
 void TForm1::Button15Click() {

@@ -16,6 +16,7 @@ class TForm1;
 
 namespace quorvane {
 
+class Collation;
 class GridModel;
 
 // The window every command runs in. Handlers are named after their control and event and run
@@ -25,7 +26,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Sorts and ranks words under `collation`, which must outlive the window.
+    explicit TForm1(const Collation& collation, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Replaces the message boxes and file dialogs, as tests do with scripted ones.
@@ -43,25 +45,25 @@ class TForm1 : public QMainWindow {
     void MenuItem8Click();   // "Help" -> "About": shows the About window
     void MenuItem11Click();  // "File" -> "Exit": ends the program
 
-    // The source text panel (src/source/source_panel.cpp).
+    // The source text panel (tform1_source.cpp).
     void Button2Click();   // "Clear text"
     void Button11Click();  // "Paste From Clipboard"; "File" -> "Paste from Clipboard"
     void Button13Click();  // "Open text"; "File" -> "Open text"
 
-    // The Seek List page (src/seeklist/seek_list_panel.cpp).
+    // The Seek List page (tform1_seek_list.cpp).
     void Button1Click();   // "Open list"; "Seek List" -> "Open List"
     void Button3Click();   // "Add"
     void Button8Click();   // "Remove selected"; "Seek List" -> "Remove selected"
     void Button9Click();   // "Save list"; "Seek List" -> "Save List"
     void Button10Click();  // "Remove all"; "Seek List" -> "Remove all"
 
-    // The Preferences page (src/preferences/preferences_panel.cpp).
+    // The Preferences page (tform1_preferences.cpp).
     void ComboBox1Select();  // a lower length limit chosen from the list
     void ComboBox2Select();  // an upper length limit chosen from the list
     void ComboBox3Select();  // an exact length chosen from the list
     void CheckBox2Click();   // "List only words with" checked or unchecked, by anyone
 
-    // The results table's commands and export (src/results/results_panel.cpp).
+    // The results table's commands and export (tform1_results.cpp).
     void Button4Click();   // "Save as text"; "File" -> "Save Results"; "Results" -> "Save as text"
     void BitBtn1Click();   // "Save as csv (Excel)"; "Results" -> "Save as csv (Excel)"
     void Button6Click();   // "Clear all"; "Results" -> "Clear all"
@@ -80,9 +82,10 @@ class TForm1 : public QMainWindow {
     void ReportError(const std::exception& error);
     void FinishLayout();
     void ConnectHandlers();
-    void SetUpPreferencesPanel();  // src/preferences/preferences_panel.cpp
+    void SetUpPreferencesPanel();  // tform1_preferences.cpp
     void Terminate();
 
+    const Collation& collation_;
     std::unique_ptr<Ui::TForm1> ui_;
     GridModel* grid_model_;
     std::unique_ptr<UserDialogs> dialogs_;

@@ -6,12 +6,12 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include "gui/grid_model.h"
-#include "core/io/file_names.h"
+#include "core/io/results_file.h"
 #include "core/table/grid_export.h"
+#include "gui/control_text.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -33,18 +33,14 @@ constexpr ResultsFormat kCsvFormat{"Excel csv|*.csv", "csv", &SaveGridAsCsv};
 // report without the "File save : " message.
 void SaveResults(UserDialogs& dialogs, const Grid& grid, const ResultsFormat& format) {
     // A fresh dialog for each save, opening in the working folder of this moment, no name preset.
-    const std::optional<QString> chosen = dialogs.GetSaveFileName(
-        {QStringLiteral("Save your Results file"), QString::fromLatin1(format.filter),
-         QString::fromLatin1(format.default_extension), QDir::currentPath()});
-    if (!chosen) {
-        dialogs.Message(QStringLiteral("Save file was cancelled"));
+    const std::optional<QString> chosen = ChooseFileToSave(
+        dialogs, {QStringLiteral("Save your Results file"), QString::fromLatin1(format.filter),
+                  QString::fromLatin1(format.default_extension), QDir::currentPath()});
+    if (!chosen)
         return;
-    }
-    const std::string path =
-        WithDefaultExtension(QFile::encodeName(*chosen).toStdString(), format.default_extension);
+    const std::string path = ChosenFilePath(*chosen, format.default_extension);
     format.save(grid, path);
-    dialogs.Message(QStringLiteral("File save : ") +
-                    QFile::decodeName(QByteArray::fromStdString(path)));
+    dialogs.Message(QStringLiteral("File save : ") + ShownPath(path));
 }
 
 }  // namespace
@@ -58,15 +54,15 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::Button6Click() {
-    grid_model_->Mutate([](Grid& grid) { grid.ClearAll(); });
+    grid_model_->ClearAll();
 }
 
 void TForm1::Button16Click() {
-    grid_model_->Mutate([](Grid& grid) { grid.ClearColumn(1); });
+    grid_model_->ClearColumn(1);
 }
 
 void TForm1::Button18Click() {
-    grid_model_->Mutate([](Grid& grid) { grid.ClearColumn(2); });
+    grid_model_->ClearColumn(2);
 }
 
 void TForm1::Button19Click() {

@@ -8,12 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
-#include "core/io/file_names.h"
 #include "core/io/seek_list_file.h"
-#include "gui/memo_text.h"
+#include "gui/control_text.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -22,24 +20,6 @@ namespace {
 
 FileDialogSettings SeekFileDialog(const QString& title, const QString& folder) {
     return {title, QStringLiteral("Seek file|*.seek"), QStringLiteral("seek"), folder};
-}
-
-// The file system's name for a path the user chose, with ".seek" added to a name typed without
-// an extension.
-std::string SeekFilePath(const QString& chosen) {
-    return WithDefaultExtension(QFile::encodeName(chosen).toStdString(), "seek");
-}
-
-QString ShownPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::vector<std::string> SeekListItems(const QListWidget& list) {
-    std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        items.push_back(list.item(i)->text().toStdString());
-    return items;
 }
 
 }  // namespace
@@ -69,13 +49,12 @@ void TForm1::Button10Click() {
 }
 
 void TForm1::Button1Click() {
-    const std::optional<QString> chosen = dialogs_->GetOpenFileName(
+    const std::optional<QString> chosen = ChooseFileToOpen(
+        *dialogs_,
         SeekFileDialog(QStringLiteral("Open your file"), QCoreApplication::applicationDirPath()));
-    if (!chosen) {
-        dialogs_->Message(QStringLiteral("Open file was cancelled"));
+    if (!chosen)
         return;
-    }
-    const std::string path = SeekFilePath(*chosen);
+    const std::string path = ChosenFilePath(*chosen, "seek");
     // Read before anything changes: a file that cannot be read leaves the user's list as it was.
     const std::vector<std::string> items = ReadSeekListFile(path);
     QStringList texts;
@@ -90,13 +69,11 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button9Click() {
-    const std::optional<QString> chosen = dialogs_->GetSaveFileName(
-        SeekFileDialog(QStringLiteral("Save your Results file"), QDir::currentPath()));
-    if (!chosen) {
-        dialogs_->Message(QStringLiteral("Save file was cancelled"));
+    const std::optional<QString> chosen = ChooseFileToSave(
+        *dialogs_, SeekFileDialog(QStringLiteral("Save your Results file"), QDir::currentPath()));
+    if (!chosen)
         return;
-    }
-    const std::string path = SeekFilePath(*chosen);
+    const std::string path = ChosenFilePath(*chosen, "seek");
     WriteSeekListFile(path, SeekListItems(*ui_->ListBox1));
     dialogs_->Message(QStringLiteral("File save : ") + ShownPath(path));
 }

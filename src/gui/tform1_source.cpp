@@ -8,15 +8,13 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "core/io/file_names.h"
-#include "core/text/text_loading.h"
-#include "gui/memo_text.h"
+#include "core/io/text_loading.h"
+#include "gui/control_text.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -70,19 +68,17 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::Button13Click() {
-    const std::optional<QString> chosen = dialogs_->GetOpenFileName(OpenTextDialog());
-    if (!chosen) {
-        dialogs_->Message(QStringLiteral("Open file was cancelled"));
+    const std::optional<QString> chosen = ChooseFileToOpen(*dialogs_, OpenTextDialog());
+    if (!chosen)
         return;
-    }
-    const std::string path = WithDefaultExtension(QFile::encodeName(*chosen).toStdString(), "txt");
+    const std::string path = ChosenFilePath(*chosen, "txt");
     // Read before anything changes: a file that cannot be read leaves the user's text as it was.
     const QString text = [&] {
         const std::optional<std::string> utf8 = LoadTextFile(path);
         return utf8 ? TextFromUtf8(*utf8) : QString();
     }();
 
-    TextFileName = QFile::decodeName(QByteArray::fromStdString(path));
+    TextFileName = ShownPath(path);
     SetMemoText(*ui_->Memo1, text);
     ui_->Edit2->setText(TextFileName);
     ui_->Edit2->show();

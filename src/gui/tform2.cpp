@@ -3,7 +3,9 @@
 
 #include <QDesktopServices>
 
+#include "core/base/version.h"
 #include "gui/app_icons.h"
+#include "gui/control_text.h"
 #include "gui/secondary_window.h"
 #include "ui_tform2.h"
 
@@ -17,6 +19,7 @@ TForm2::TForm2(QWidget* parent)
       open_page_([](const QUrl& address) { return QDesktopServices::openUrl(address); }) {
     LoadStoredPictures();
     ui_->setupUi(this);
+    ui_->Label1->setText(TextFromUtf8(kProgramTitle));
     ui_->Label5->setText(QString::fromUtf8(MakerNotice));
     ui_->Label4->setText(QString::fromUtf8(ProductSiteText));
     FinishSecondaryWindow(*this);

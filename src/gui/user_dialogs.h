@@ -36,4 +36,10 @@ class UserDialogs {
     virtual std::optional<QString> GetSaveFileName(const FileDialogSettings& settings) = 0;
 };
 
+// Runs an open-file dialog. A cancelled one shows "Open file was cancelled" and gives nothing.
+std::optional<QString> ChooseFileToOpen(UserDialogs& dialogs, const FileDialogSettings& settings);
+
+// Runs a save-file dialog. A cancelled one shows "Save file was cancelled" and gives nothing.
+std::optional<QString> ChooseFileToSave(UserDialogs& dialogs, const FileDialogSettings& settings);
+
 }  // namespace quorvane

@@ -9,6 +9,7 @@
 #include "gui/grid_model.h"
 #include "core/table/grid_sort.h"
 #include "core/count/list_run.h"
+#include "core/table/ranking.h"
 
 namespace quorvane::test {
 namespace {
@@ -52,7 +53,7 @@ TEST(GridModelTest, KeepsViewsConsistentThroughGrowthSortsAndFailures) {
     EXPECT_EQ(model.rowCount(), 999'999);
 
     const std::vector<WordCount> counts = {{"a", 1}, {"b", 3}, {"c", 2}};
-    model.Mutate([&](Grid& grid) { WriteCountsToGrid(grid, counts, Collation::User()); });
+    model.Mutate([&](Grid& grid) { WriteCountsToGrid(grid, counts, Collation("")); });
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("b"));
 

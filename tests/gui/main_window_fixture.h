@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/table/collation.h"
 #include "gui/forms.h"
 #include "gui/grid_model.h"
 #include "scripted_dialogs.h"
@@ -30,11 +31,17 @@ namespace quorvane::test {
 
 using Row = std::array<std::string, 3>;
 
+// ICU's root collation: the window's order of words under the "C" locale.
+inline const Collation& RootCollation() {
+    static const Collation root("");
+    return root;
+}
+
 class MainWindowTest : public testing::Test {
   public:
     void SetUp() override {
         script_ = {};
-        forms_ = std::make_unique<Forms>();
+        forms_ = std::make_unique<Forms>(RootCollation());
         form().SetUserDialogs(std::make_unique<ScriptedDialogs>(script_));
         form().show();
     }

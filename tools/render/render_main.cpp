@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "gui/app_icons.h"
+#include "core/table/collation.h"
 #include "gui/forms.h"
 #include "render_pictures.h"
 
@@ -51,7 +52,8 @@ bool SavePictures(const std::vector<quorvane::NamedPicture>& pictures, const QDi
 }
 
 bool RenderWindows(const QDir& folder) {
-    quorvane::Forms forms;
+    const quorvane::Collation root("");  // the same pictures in every locale
+    quorvane::Forms forms(root);
     auto* pages = forms.form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     const char* const page_files[] = {"main-preferences.png", "main-seek-list.png",
                                       "main-action-results.png"};
@@ -69,7 +71,8 @@ bool RenderWindows(const QDir& folder) {
 }
 
 bool RenderHelpPictures(const QDir& folder) {
-    quorvane::Forms forms;
+    const quorvane::Collation root("");  // the same pictures in every locale
+    quorvane::Forms forms(root);
     forms.form1.show();
     QApplication::processEvents();
     quorvane::FillWithSampleWork(forms);

@@ -1,4 +1,4 @@
-// The List command's counting, filtering, Seek List matching and ranking.
+// The List command's counting, filtering and Seek List matching.
 #include "core/count/list_run.h"
 
 #include <algorithm>
@@ -12,12 +12,6 @@ namespace quorvane {
 namespace {
 
 constexpr std::uint64_t kWordsPerStep = 4096;
-
-void WriteHeader(Grid& grid) {
-    grid.SetCell(0, 0, "Word");
-    grid.SetCell(1, 0, "Frequency");
-    grid.SetCell(2, 0, "Rank");
-}
 
 }  // namespace
 
@@ -73,46 +67,12 @@ bool ListRun::AdvanceUntil(std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
-void ListRun::WriteInto(Grid& grid, std::span<const std::string> seek_list,
-                        const Collation& collation) const {
-    if (mode_ == ListMode::kAllWords) {
-        WriteCountsToGrid(grid, counts_.Entries(), collation);
-        return;
-    }
+std::vector<WordCount> SeekListHits(const WordCounts& counts, std::span<const std::string> seek_list) {
     std::vector<WordCount> hits;
     for (const std::string& item : seek_list) {
-        if (const WordCount* entry = counts_.Find(item)) hits.push_back(*entry);
+        if (const WordCount* entry = counts.Find(item)) hits.push_back(*entry);
     }
-    WriteCountsToGrid(grid, hits, collation);
-}
-
-void WriteCountsToGrid(Grid& grid, std::span<const WordCount> entries, const Collation& collation) {
-    if (entries.empty()) {
-        grid.ClearAll();
-        WriteHeader(grid);
-        return;
-    }
-    std::vector<std::string> keys;
-    keys.reserve(entries.size());
-    for (const WordCount& entry : entries) keys.push_back(collation.SortKey(entry.word));
-
-    std::vector<std::size_t> order(entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    // Descending count, then descending alphabetical order; words the collation holds equal
-    // are told apart by their bytes, so that a word still sorts before a longer one it begins.
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (entries[a].count != entries[b].count) return entries[a].count > entries[b].count;
-        if (int c = keys[a].compare(keys[b])) return c > 0;
-        return entries[a].word > entries[b].word;
-    });
-
-    std::vector<Grid::Row>& rows = grid.Rows();
-    rows.assign(entries.size() + 1, Grid::Row{});
-    WriteHeader(grid);
-    for (std::size_t rank = 1; rank <= order.size(); ++rank) {
-        const WordCount& entry = entries[order[rank - 1]];
-        rows[rank] = Grid::Row{entry.word, DecimalText(entry.count), DecimalText(rank)};
-    }
+    return hits;
 }
 
 }  // namespace quorvane

@@ -1,4 +1,4 @@
-// The List command's work: count a text's words, filter or match them, and rank them.
+// The List command's counting: a text's words counted, filtered, and matched with a Seek List.
 #pragma once
 
 #include <chrono>
@@ -7,9 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/table/collation.h"
-#include "core/table/grid.h"
 #include "core/count/word_counts.h"
 #include "core/text/word_scanner.h"
 
@@ -60,12 +59,7 @@ public:
 
     const WordCounts& Counts() const { return counts_; }
 
-    // Writes what was counted into the results grid: in the "All words" mode every counted word;
-    // in the "Only Seek List" mode one row per Seek List item that matches a counted word (ASCII
-    // case ignored), so an item listed twice gives two rows. Nothing to list clears the grid to its
-    // header row and keeps its row count.
-    void WriteInto(Grid& grid, std::span<const std::string> seek_list,
-                   const Collation& collation = Collation::User()) const;
+    ListMode Mode() const { return mode_; }
 
 private:
     bool PassesFilters(std::string_view word) const;
@@ -81,10 +75,8 @@ private:
     bool finished_ = false;
 };
 
-// Writes `entries` into the results grid ranked: the header row "Word", "Frequency", "Rank", then
-// one row per entry by descending count, equal counts in reverse alphabetical order under
-// `collation`, ranks 1 to N. The grid then has N + 1 rows. With no entry, every cell is emptied,
-// the header row is written and the row count stays.
-void WriteCountsToGrid(Grid& grid, std::span<const WordCount> entries, const Collation& collation);
+// One entry per Seek List item that equals a counted word but for the case of ASCII letters, in
+// the list's order: an item listed twice gives two entries, an item not counted none.
+std::vector<WordCount> SeekListHits(const WordCounts& counts, std::span<const std::string> seek_list);
 
 }  // namespace quorvane

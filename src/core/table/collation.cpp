@@ -38,11 +38,6 @@ Collation::Collation(std::string_view locale_name) {
 
 Collation::~Collation() = default;
 
-const Collation& Collation::User() {
-    static const Collation user(EnvironmentLocaleName());
-    return user;
-}
-
 std::string Collation::EnvironmentLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
         const char* value = std::getenv(variable);

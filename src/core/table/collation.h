@@ -23,10 +23,8 @@ public:
     Collation(const Collation&) = delete;
     Collation& operator=(const Collation&) = delete;
 
-    // The collation of the user's locale: the first of LC_ALL, LC_COLLATE and LANG that is set.
-    static const Collation& User();
-
-    // The locale name found in the environment, as User() reads it ("" when none is set).
+    // The name of the user's locale for collation: the first of LC_ALL, LC_COLLATE and LANG that
+    // is set, or "" when none is. Only the programs' entry points read it, once.
     static std::string EnvironmentLocaleName();
 
     // Negative, zero or positive as `a` sorts before, with or after `b`. "" sorts first.

@@ -1,8 +1,6 @@
 // Writing the results table as text lines.
 #include "core/table/grid_export.h"
 
-#include "core/io/file_io.h"
-
 namespace quorvane {
 
 std::string FormatGridRows(const Grid& grid, std::string_view separator) {
@@ -28,13 +26,5 @@ std::string FormatGridAsText(const Grid& grid) { return FormatGridRows(grid, "\t
 std::string FormatGridAsCsv(const Grid& grid) { return FormatGridRows(grid, ";"); }
 
 std::string FormatGridForClipboard(const Grid& grid) { return FormatGridRows(grid, "\t"); }
-
-void SaveGridAsText(const Grid& grid, const std::string& path) {
-    WriteFileAtomically(path, FormatGridAsText(grid));
-}
-
-void SaveGridAsCsv(const Grid& grid, const std::string& path) {
-    WriteFileAtomically(path, FormatGridAsCsv(grid));
-}
 
 }  // namespace quorvane

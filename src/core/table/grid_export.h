@@ -19,8 +19,4 @@ std::string FormatGridAsCsv(const Grid& grid);
 // The clipboard text: one TAB between cells.
 std::string FormatGridForClipboard(const Grid& grid);
 
-// Write the format to `path` atomically (see WriteFileAtomically).
-void SaveGridAsText(const Grid& grid, const std::string& path);
-void SaveGridAsCsv(const Grid& grid, const std::string& path);
-
 }  // namespace quorvane

@@ -14,6 +14,6 @@ void SortGridByNumber(Grid& grid, int column);
 
 // Sorts the data rows ascending by the text in `column` under `collation` (case ignored, "" first),
 // moving whole rows and keeping the order of rows whose texts compare equal.
-void SortRowsAlphabetically(Grid& grid, int column, const Collation& collation = Collation::User());
+void SortRowsAlphabetically(Grid& grid, int column, const Collation& collation);
 
 }  // namespace quorvane

@@ -1,4 +1,4 @@
-// Tests of ListRun and WriteCountsToGrid: counting, filters, Seek List matching, ranking, resuming.
+// Tests of ListRun with WriteRunToGrid: counting, filters, Seek List matching, ranking, resuming.
 #include "core/count/list_run.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/table/ranking.h"
 
 namespace quorvane {
 namespace {
@@ -51,7 +52,7 @@ Grid ListAllWords(std::string_view text, const WordFilters& filters = {},
     run.SetFilters(filters);
     EXPECT_TRUE(run.Advance(UINT64_MAX));
     Grid grid;
-    run.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, run, {}, Root());
     return grid;
 }
 
@@ -59,7 +60,7 @@ Grid ListSeekList(std::string_view text, const std::vector<std::string>& seek_li
     ListRun run(ListMode::kOnlySeekList, text);
     EXPECT_TRUE(run.Advance(UINT64_MAX));
     Grid grid;
-    run.WriteInto(grid, seek_list, Root());
+    WriteRunToGrid(grid, run, seek_list, Root());
     return grid;
 }
 
@@ -132,12 +133,12 @@ TEST(ListRunTest, EmptyResultClearsTheGridAndKeepsItsRowCount) {
     const std::string earlier_text = DistinctWords(299);
     ListRun earlier(ListMode::kAllWords, earlier_text);
     earlier.Advance(UINT64_MAX);
-    earlier.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, earlier, {}, Root());
     ASSERT_EQ(grid.RowCount(), 300u);
 
     ListRun blank(ListMode::kAllWords, "   ");
     blank.Advance(UINT64_MAX);
-    blank.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, blank, {}, Root());
     EXPECT_TRUE(IsEmptyTable(grid, 300));
 }
 
@@ -146,12 +147,12 @@ TEST(ListRunTest, LaterRunShrinksALongerTable) {
     const std::string earlier_text = DistinctWords(299);
     ListRun earlier(ListMode::kAllWords, earlier_text);
     earlier.Advance(UINT64_MAX);
-    earlier.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, earlier, {}, Root());
     ASSERT_EQ(grid.RowCount(), 300u);
 
     ListRun later(ListMode::kAllWords, "d c b a a");
     later.Advance(UINT64_MAX);
-    later.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, later, {}, Root());
     EXPECT_EQ(grid.RowCount(), 5u);
     EXPECT_EQ(grid.RowAt(0), kHeader);
     EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"a", "2", "1"},
@@ -230,7 +231,7 @@ TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
     ListRun whole(ListMode::kAllWords, text);
     ASSERT_TRUE(whole.Advance(UINT64_MAX));
     Grid expected;
-    whole.WriteInto(expected, {}, Root());
+    WriteRunToGrid(expected, whole, {}, Root());
 
     for (std::uint64_t slice : {1u, 2u, 3u, 7u, 4999u, 5000u, 5001u}) {
         SCOPED_TRACE("slices of " + std::to_string(slice));
@@ -241,7 +242,7 @@ TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
         EXPECT_EQ(run.WordsExamined(), whole.WordsExamined());
         EXPECT_EQ(run.Counts().Entries(), whole.Counts().Entries());
         Grid grid;
-        run.WriteInto(grid, {}, Root());
+        WriteRunToGrid(grid, run, {}, Root());
         EXPECT_EQ(grid.Rows(), expected.Rows());
     }
 }
@@ -312,7 +313,7 @@ TEST(ListRunTest, StoppedRunWritesARankedPartialTable) {
     ListRun run(ListMode::kAllWords, "one two one three four five one");
     ASSERT_FALSE(run.Advance(4));
     Grid grid;
-    run.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, run, {}, Root());
     EXPECT_EQ(grid.RowCount(), 4u);
     EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{
                                   {"one", "2", "1"}, {"two", "1", "2"}, {"three", "1", "3"}}));
@@ -326,7 +327,7 @@ TEST(ListRunTest, CountsEveryWordBeyond65535) {
     ASSERT_TRUE(run.Advance(UINT64_MAX));
     EXPECT_EQ(run.WordsExamined(), 65539u);
     Grid grid;
-    run.WriteInto(grid, {}, Root());
+    WriteRunToGrid(grid, run, {}, Root());
     EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"a", "65535", "1"}, {"Zebra", "3", "2"}}));
 }
 
@@ -336,11 +337,11 @@ TEST(ListRunTest, TiesFollowTheCollationGiven) {
     ListRun run(ListMode::kAllWords, text);
     ASSERT_TRUE(run.Advance(UINT64_MAX));
     Grid root_grid;
-    run.WriteInto(root_grid, {}, Root());
+    WriteRunToGrid(root_grid, run, {}, Root());
     EXPECT_EQ(DataRows(root_grid),
               (std::vector<Grid::Row>{{"zebra", "1", "1"}, {"\xC3\xA4rlig", "1", "2"}}));
     Grid swedish_grid;
-    run.WriteInto(swedish_grid, {}, Collation("sv_SE.UTF-8"));
+    WriteRunToGrid(swedish_grid, run, {}, Collation("sv_SE.UTF-8"));
     EXPECT_EQ(DataRows(swedish_grid),
               (std::vector<Grid::Row>{{"\xC3\xA4rlig", "1", "1"}, {"zebra", "1", "2"}}));
 }
@@ -398,7 +399,7 @@ TEST(ListRunTest, SeekListModeCountsEveryWordWithoutFilters) {
     EXPECT_EQ(run.Counts().Entries(),
               (std::vector<WordCount>{{"abc123", 2}, {"x", 1}, {"psst", 1}}));
     Grid grid;
-    run.WriteInto(grid, std::vector<std::string>{"ABC123", "psst"}, Root());
+    WriteRunToGrid(grid, run, std::vector<std::string>{"ABC123", "psst"}, Root());
     EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"abc123", "2", "1"}, {"psst", "1", "2"}}));
 }
 

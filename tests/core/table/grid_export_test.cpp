@@ -1,18 +1,13 @@
-// Tests of the results table's clipboard text, text file and CSV file, and of saving them.
+// Tests of the results table's clipboard text, text file and CSV file.
 #include "core/table/grid_export.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/temp_folder.h"
-#include "core/base/error.h"
 
 namespace quorvane {
 namespace {
-
-using test::ReadBytes;
-using test::TempFolder;
 
 // The table of a List run that found "apple" three times and "pear" once.
 Grid ApplePear() {
@@ -73,38 +68,6 @@ TEST(GridExportTest, FormatsEveryRowWithItsSeparator) {
         EXPECT_EQ(FormatGridForClipboard(row.grid), row.clipboard);
     }
     EXPECT_EQ(FormatGridForClipboard(Grid()).size(), 2000u);
-}
-
-TEST(GridExportTest, SavesTheExactBytes) {
-    TempFolder folder;
-    const std::string text_path = folder.Path("results.txt");
-    const std::string csv_path = folder.Path("results.csv");
-    SaveGridAsText(ApplePear(), text_path);
-    SaveGridAsCsv(ApplePear(), csv_path);
-    EXPECT_EQ(ReadBytes(text_path), FormatGridAsText(ApplePear()));
-    EXPECT_EQ(ReadBytes(csv_path), "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n");
-}
-
-TEST(GridExportTest, ReplacesAnExistingFileWhole) {
-    TempFolder folder;
-    const std::string path = folder.Write("results.csv", std::string(10000, 'x'));
-    SaveGridAsCsv(ApplePear(), path);
-    EXPECT_EQ(ReadBytes(path), FormatGridAsCsv(ApplePear()));
-}
-
-TEST(GridExportTest, FailedSaveNamesThePathAndLeavesNothing) {
-    TempFolder folder;
-    const std::string plain_file = folder.Write("plain", "not a folder");
-    const std::string path = plain_file + "/results.csv";
-    try {
-        SaveGridAsCsv(ApplePear(), path);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Unable to create file \"" + path + "\"");
-    }
-    EXPECT_THROW(SaveGridAsText(ApplePear(), folder.Path("missing/results.txt")), Error);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
-    EXPECT_EQ(ReadBytes(plain_file), "not a folder");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Loading a source text: the UTF-8 check and the cut at the first NUL.
-#include "core/text/text_loading.h"
+#include "core/io/text_loading.h"
 
 #include "core/io/file_io.h"
 #include "core/text/utf8.h"

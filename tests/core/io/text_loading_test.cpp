@@ -1,5 +1,5 @@
 // Tests of the rules by which a file's bytes become the text to analyse.
-#include "core/text/text_loading.h"
+#include "core/io/text_loading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+// Saving the results table as a text file or a CSV file.
+#pragma once
+
+#include <string>
+
+#include "core/table/grid.h"
+
+namespace quorvane {
+
+// Write FormatGridAsText or FormatGridAsCsv of `grid` to `path` atomically (see
+// WriteFileAtomically).
+void SaveGridAsText(const Grid& grid, const std::string& path);
+void SaveGridAsCsv(const Grid& grid, const std::string& path);
+
+}  // namespace quorvane
