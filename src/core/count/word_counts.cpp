@@ -1,9 +1,13 @@
 // Counting words with hash indices that ignore the case of ASCII letters.
 #include "core/count/word_counts.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include <absl/hash/hash.h>
 
 #include "core/text/word_scanner.h"
 
@@ -24,15 +28,24 @@ std::uint64_t LowerAsciiPacked(std::uint64_t bytes) {
     return bytes | (upper >> 2);
 }
 
+// The bytes at `p` as a little-endian number, whatever the machine's byte order: byte i of the
+// word is byte i of the number.
 template <class T>
 T Load(const char* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+        T swapped = 0;
+        for (std::size_t i = 0; i < sizeof value; ++i) {
+            swapped = static_cast<T>(swapped << 8) | static_cast<T>((value >> (8 * i)) & 0xff);
+        }
+        return swapped;
+    }
     return value;
 }
 
-// Packs a word of at most kMaxPackedLength bytes (little-endian byte order), reading only its
-// own bytes: overlapping loads instead of a loop.
+// Packs a word of at most kMaxPackedLength bytes, byte i of the word as byte i of the number,
+// reading only its own bytes: overlapping loads instead of a loop.
 PackedWord Pack(std::string_view word) {
     const char* p = word.data();
     const std::size_t n = word.size();
@@ -66,24 +79,40 @@ std::size_t WordCounts::PackedHash::operator()(const PackedWord& word) const {
     return static_cast<std::size_t>(h);
 }
 
-std::uint32_t* WordCounts::FindIndex(std::string_view word) {
+std::size_t WordCounts::FoldedHash::operator()(std::string_view word) const {
+    if (word.size() < 8) return absl::HashOf(LowerCaseAscii(word));
+    // Eight folded bytes at a time; the last piece overlaps the one before it.
+    std::size_t hash = absl::HashOf(word.size());
+    for (std::size_t at = 0; at < word.size(); at += 8) {
+        const std::size_t start = std::min(at, word.size() - 8);
+        hash = absl::HashOf(hash, LowerAsciiPacked(Load<std::uint64_t>(word.data() + start)));
+    }
+    return hash;
+}
+
+bool WordCounts::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualIgnoringAsciiCase(a, b);
+}
+
+std::optional<std::uint32_t> WordCounts::FindIndex(std::string_view word) const {
     if (word.size() <= kMaxPackedLength) {
         auto found = short_index_.find(FoldCase(Pack(word)));
-        return found == short_index_.end() ? nullptr : &found->second;
+        if (found == short_index_.end()) return std::nullopt;
+        return found->second;
     }
-    std::string folded = LowerCaseAscii(word);
-    auto found = long_index_.find(folded);
-    return found == long_index_.end() ? nullptr : &found->second;
+    auto found = long_index_.find(word);
+    if (found == long_index_.end()) return std::nullopt;
+    return found->second;
 }
 
 const WordCount* WordCounts::Find(std::string_view word) const {
-    std::uint32_t* index = const_cast<WordCounts*>(this)->FindIndex(word);
-    return index == nullptr ? nullptr : &entries_[*index];
+    const std::optional<std::uint32_t> index = FindIndex(word);
+    return index ? &entries_[*index] : nullptr;
 }
 
 bool WordCounts::CountAgain(std::string_view word) {
-    std::uint32_t* index = FindIndex(word);
-    if (index == nullptr) return false;
+    const std::optional<std::uint32_t> index = FindIndex(word);
+    if (!index) return false;
     WordCount& entry = entries_[*index];
     ++entry.count;
     if (word.size() <= kMaxPackedLength) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,17 +48,27 @@ private:
     struct PackedHash {
         std::size_t operator()(const PackedWord& word) const;
     };
+    // Hash and equality of longer words as if their ASCII letters were small, so that a word is
+    // looked up as it stands, without a folded copy.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
 
-    // The entry index of `word`, or nullptr.
-    std::uint32_t* FindIndex(std::string_view word);
+    // The entry index of `word`, or nothing.
+    std::optional<std::uint32_t> FindIndex(std::string_view word) const;
 
     std::vector<WordCount> entries_;
     // For short words, the spelling held by each entry, packed; unused for longer words.
     std::vector<PackedWord> spellings_;
     // Entry indices by the word with its ASCII letters in small case: packed for short words,
-    // as text for longer ones.
+    // as text for longer ones (looked up through FoldedHash and FoldedEqual).
     absl::flat_hash_map<PackedWord, std::uint32_t, PackedHash> short_index_;
-    absl::flat_hash_map<std::string, std::uint32_t> long_index_;
+    absl::flat_hash_map<std::string, std::uint32_t, FoldedHash, FoldedEqual> long_index_;
 };
 
 }  // namespace quorvane
