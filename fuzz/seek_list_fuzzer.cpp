@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/text/utf8.h"
 #include "core/io/seek_list_file.h"
+#include "core/text/utf8.h"
 
 using namespace quorvane;
 
@@ -12,9 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> items = ParseSeekList(bytes);
     for (const std::string& item : items) {
-        if (item.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
-        if (!IsWellFormedUtf8(item)) std::abort();
+        if (item.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            std::abort();
+        if (!IsWellFormedUtf8(item))
+            std::abort();
     }
-    if (ParseSeekList(FormatSeekList(items)) != items) std::abort();
+    if (ParseSeekList(FormatSeekList(items)) != items)
+        std::abort();
     return 0;
 }

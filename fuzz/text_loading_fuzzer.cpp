@@ -24,7 +24,8 @@ bool IcuAcceptsUtf8(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto text = TextFromFileBytes(bytes);
-    if (text.has_value() != IcuAcceptsUtf8(bytes)) std::abort();
+    if (text.has_value() != IcuAcceptsUtf8(bytes))
+        std::abort();
     if (text && (text->find('\0') != std::string::npos || bytes.substr(0, text->size()) != *text)) {
         std::abort();
     }

@@ -10,7 +10,8 @@ using namespace quorvane;
 namespace {
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 void CheckWalk(std::string_view text, const SeparatorSet& separators) {
@@ -18,8 +19,10 @@ void CheckWalk(std::string_view text, const SeparatorSet& separators) {
     std::uint64_t n = 0;
     for (std::string_view word = cursor.Next(); !word.empty(); word = cursor.Next()) {
         ++n;
-        for (char c : word) Check(!separators[static_cast<unsigned char>(c)]);
-        if (n <= 64) Check(NthWord(text, n, separators) == word);
+        for (char c : word)
+            Check(!separators[static_cast<unsigned char>(c)]);
+        if (n <= 64)
+            Check(NthWord(text, n, separators) == word);
     }
     Check(NthWord(text, n + 1, separators).empty());
     Check(NthWord(text, 0, separators).empty());

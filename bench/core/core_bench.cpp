@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/text/utf8.h"
-#include "support/reporter.h"
-#include "core/table/grid_export.h"
-#include "core/table/grid_sort.h"
-#include "support/text_generator.h"
 #include "core/count/list_run.h"
 #include "core/table/collation.h"
+#include "core/table/grid_export.h"
+#include "core/table/grid_sort.h"
 #include "core/table/ranking.h"
+#include "core/text/utf8.h"
 #include "core/text/word_scanner.h"
+#include "support/reporter.h"
+#include "support/text_generator.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void BM_count_filtered_20mb(benchmark::State& state) {
     const std::string& text = Text20Mb();
     for (auto _ : state) {
         ListRun run(ListMode::kAllWords, text, true);
-        run.SetFilters({.length_on = true, .min_text = "3", .max_text = "12", .require_vowel = true});
+        run.SetFilters(
+            {.length_on = true, .min_text = "3", .max_text = "12", .require_vowel = true});
         run.Advance(UINT64_MAX);
         benchmark::DoNotOptimize(run.Counts().Size());
     }
@@ -70,13 +71,15 @@ void BM_list_to_grid_20mb(benchmark::State& state) {
 
 void BM_count_words_20mb(benchmark::State& state) {
     const std::string& text = Text20Mb();
-    for (auto _ : state) benchmark::DoNotOptimize(CountWords(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountWords(text));
     SetBytes(state, text.size());
 }
 
 void BM_utf8_check_20mb(benchmark::State& state) {
     const std::string& text = Text20Mb();
-    for (auto _ : state) benchmark::DoNotOptimize(IsWellFormedUtf8(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IsWellFormedUtf8(text));
     SetBytes(state, text.size());
 }
 
@@ -93,7 +96,8 @@ Grid LargeGrid() {
 
 void BM_format_csv_500k_rows(benchmark::State& state) {
     const Grid grid = LargeGrid();
-    for (auto _ : state) benchmark::DoNotOptimize(FormatGridAsCsv(grid).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatGridAsCsv(grid).size());
 }
 
 void BM_sort_by_number_500k_rows(benchmark::State& state) {
@@ -127,4 +131,6 @@ BENCHMARK(BM_sort_alphabetically_500k_rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return quorvane::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return quorvane::bench::RunBenchmarks(argc, argv);
+}

@@ -14,7 +14,8 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
         }
         std::string name = run.benchmark_name();
         for (char& c : name) {
-            if (c == '/' || c == ':') c = '_';
+            if (c == '/' || c == ':')
+                c = '_';
         }
         auto bytes = run.counters.find("bytes_per_second");
         if (bytes != run.counters.end()) {

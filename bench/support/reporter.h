@@ -8,7 +8,7 @@ namespace quorvane::bench {
 // Reports bytes_per_second as MB/s where a benchmark sets bytes processed, and the real time
 // per iteration in ms otherwise.
 class FigureReporter : public benchmark::BenchmarkReporter {
-public:
+  public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override;
 };

@@ -16,13 +16,13 @@
 
 #include "core/base/error.h"
 #include "core/base/version.h"
+#include "core/count/list_run.h"
 #include "core/io/file_io.h"
+#include "core/io/seek_list_file.h"
+#include "core/io/text_loading.h"
 #include "core/table/collation.h"
 #include "core/table/grid_export.h"
 #include "core/table/ranking.h"
-#include "core/io/seek_list_file.h"
-#include "core/io/text_loading.h"
-#include "core/count/list_run.h"
 #include "core/text/word_scanner.h"
 
 namespace quorvane::cli {
@@ -60,16 +60,17 @@ void AddOptions(CLI::App& app, Options& options) {
                  "Digits separate words; runs of digits are not listed");
     app.add_flag("--require-vowel", options.require_vowel,
                  "Drop words without any of a, e, i, o, u, y");
-    auto* min = app.add_option("--min-length", options.min_length,
-                               "Drop words shorter than N bytes");
-    auto* max = app.add_option("--max-length", options.max_length,
-                               "Drop words longer than N bytes");
+    auto* min =
+        app.add_option("--min-length", options.min_length, "Drop words shorter than N bytes");
+    auto* max =
+        app.add_option("--max-length", options.max_length, "Drop words longer than N bytes");
     auto* exact = app.add_option("--exact-length", options.exact_length,
                                  "List only words of exactly N bytes");
     exact->excludes(min)->excludes(max);
     auto* seek = app.add_option("--seek-list", options.seek_list,
                                 "List only the words of this .seek file; no filter applies");
-    for (CLI::Option* filter : {min, max, exact}) seek->excludes(filter);
+    for (CLI::Option* filter : {min, max, exact})
+        seek->excludes(filter);
     seek->excludes(app.get_option("--ignore-numbers"))->excludes(app.get_option("--require-vowel"));
     const std::map<std::string, OutputFormat> formats = {
         {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
@@ -80,7 +81,8 @@ void AddOptions(CLI::App& app, Options& options) {
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
         "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
-        "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad usage.\n"
+        "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
+        "usage.\n"
         "Example: quorvane-cli --ignore-numbers --min-length 3 --format text book.txt");
 }
 
@@ -89,9 +91,12 @@ std::string ReadStandardInput() {
     char buffer[1 << 16];
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw Failure{kInputProblem, "Unable to read standard input"};
-        if (got == 0) return bytes;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Failure{kInputProblem, "Unable to read standard input"};
+        if (got == 0)
+            return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }
@@ -103,13 +108,15 @@ std::string LoadInput(const std::string& file) {
     } catch (const Error& error) {
         throw Failure{kInputProblem, error.what()};
     }
-    if (!text) throw Failure{kInputProblem, file + ": invalid characters in text"};
+    if (!text)
+        throw Failure{kInputProblem, file + ": invalid characters in text"};
     return std::move(*text);
 }
 
 // The inputs as one text, a line break between two files.
 std::string LoadText(std::vector<std::string> files) {
-    if (files.empty()) files.push_back(kStandardInput);
+    if (files.empty())
+        files.push_back(kStandardInput);
     std::string text = LoadInput(files.front());
     for (std::size_t i = 1; i < files.size(); ++i) {
         text += '\n';
@@ -125,7 +132,8 @@ std::vector<std::string> LoadSeekList(const std::string& path) {
     } catch (const Error& error) {
         throw Failure{kInputProblem, error.what()};
     }
-    if (items.empty()) throw Failure{kInputProblem, path + ": \"Seek List\" is empty"};
+    if (items.empty())
+        throw Failure{kInputProblem, path + ": \"Seek List\" is empty"};
     return items;
 }
 
@@ -168,9 +176,12 @@ Grid ListWords(const Options& options, const std::string& text,
 
 std::string Format(const Grid& grid, OutputFormat format) {
     switch (format) {
-        case OutputFormat::kText: return FormatGridAsText(grid);
-        case OutputFormat::kTsv: return FormatGridForClipboard(grid);
-        case OutputFormat::kCsv: break;
+        case OutputFormat::kText:
+            return FormatGridAsText(grid);
+        case OutputFormat::kTsv:
+            return FormatGridForClipboard(grid);
+        case OutputFormat::kCsv:
+            break;
     }
     return FormatGridAsCsv(grid);
 }
@@ -178,14 +189,17 @@ std::string Format(const Grid& grid, OutputFormat format) {
 void WriteStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw Failure{kInputProblem, "Unable to write standard output"};
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw Failure{kInputProblem, "Unable to write standard output"};
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
 void WriteOutput(const Options& options, const std::string& bytes) {
-    if (!options.output) return WriteStandardOutput(bytes);
+    if (!options.output)
+        return WriteStandardOutput(bytes);
     try {
         WriteFileAtomically(*options.output, bytes);
     } catch (const Error& error) {
@@ -195,7 +209,8 @@ void WriteOutput(const Options& options, const std::string& bytes) {
 
 void ListFiles(const Options& options, const Collation& collation) {
     std::vector<std::string> seek_list;
-    if (options.seek_list) seek_list = LoadSeekList(*options.seek_list);
+    if (options.seek_list)
+        seek_list = LoadSeekList(*options.seek_list);
     const std::string text = LoadText(options.files);
     WriteOutput(options, Format(ListWords(options, text, seek_list, collation), options.format));
 }
@@ -213,7 +228,8 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "quorvane-cli: " << error.what() << "\nRun with --help for more information.\n";
+        std::cerr << "quorvane-cli: " << error.what()
+                  << "\nRun with --help for more information.\n";
         return kBadUsage;
     }
     try {

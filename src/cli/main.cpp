@@ -1,4 +1,6 @@
 // Entry point of quorvane-cli.
 #include "cli/command_line.h"
 
-int main(int argc, char** argv) { return quorvane::cli::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return quorvane::cli::Run(argc, argv);
+}

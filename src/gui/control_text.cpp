@@ -22,7 +22,8 @@ QString UpToFirstNul(const QString& text) {
 std::vector<std::string> SeekListItems(const QListWidget& list) {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i) items.push_back(list.item(i)->text().toStdString());
+    for (int i = 0; i < list.count(); ++i)
+        items.push_back(list.item(i)->text().toStdString());
     return items;
 }
 

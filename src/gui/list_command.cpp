@@ -27,7 +27,8 @@ namespace {
 // ends.
 class RunningControls {
   public:
-    RunningControls(QProgressBar& progress, QWidget& cancel) : progress_(progress), cancel_(cancel) {
+    RunningControls(QProgressBar& progress, QWidget& cancel)
+        : progress_(progress), cancel_(cancel) {
         progress_.show();
         cancel_.show();
     }
@@ -134,14 +135,14 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
             run.TextChanged(*text_.utf8);
     }
     // The Seek List as it stands now: nested commands may have changed it during the count.
-    const std::vector<std::string> seek_list =
-        mode == ListMode::kOnlySeekList ? SeekListItems(context_.seek_list)
-                                        : std::vector<std::string>{};
+    const std::vector<std::string> seek_list = mode == ListMode::kOnlySeekList
+                                                   ? SeekListItems(context_.seek_list)
+                                                   : std::vector<std::string>{};
     context_.grid.Mutate(
         [&](Grid& grid) { WriteRunToGrid(grid, run, seek_list, context_.collation); });
     ReadTextIfChanged();
     context_.word_count.setText(QStringLiteral("space separated words: ") +
-                       QString::fromStdString(DecimalText(text_.words)));
+                                QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
 }
 

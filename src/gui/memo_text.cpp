@@ -21,7 +21,8 @@ constexpr std::string_view kLineSeparator = "\u2028";
 // Replaces every line and paragraph separator of `utf8` by LF, in place.
 void ReplaceSeparators(std::string& utf8) {
     std::size_t out = utf8.find('\xE2');
-    if (out == std::string::npos) return;
+    if (out == std::string::npos)
+        return;
     for (std::size_t in = out; in < utf8.size();) {
         std::string_view rest = std::string_view(utf8).substr(in, 3);
         if (rest == kParagraphSeparator || rest == kLineSeparator) {

@@ -10,7 +10,9 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "core/base/error.h"
 #include "core/base/version.h"
+#include "core/table/grid_sort.h"
 #include "gui/app_icons.h"
 #include "gui/control_text.h"
 #include "gui/design_properties.h"
@@ -20,8 +22,6 @@
 #include "gui/qt_user_dialogs.h"
 #include "gui/tform2.h"
 #include "gui/tform4.h"
-#include "core/base/error.h"
-#include "core/table/grid_sort.h"
 #include "ui_tform1.h"
 
 namespace quorvane {

@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include "gui/grid_model.h"
 #include "core/io/results_file.h"
 #include "core/table/grid_export.h"
 #include "gui/control_text.h"
+#include "gui/grid_model.h"
 #include "ui_tform1.h"
 
 namespace quorvane {

@@ -31,7 +31,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // Each test works in a folder of its own, which the tool sees as its working folder.
 class CliTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("quorvane-cli-test-" + std::to_string(::getpid()) + "-" +
@@ -42,19 +42,22 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path Path(const std::string& name) const { return folder_ / name; }
-    void Write(const std::string& name, const std::string& bytes) const { WriteFile(Path(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        WriteFile(Path(name), bytes);
+    }
 
     // Runs the tool with `arguments` (each passed as one word) and `input` on standard input.
     Result Run(const std::vector<std::string>& arguments, const std::string& input = "") const {
         Write(".in", input);
         std::string command = "cd '" + folder_.string() + "' && '" QUORVANE_CLI_PATH "'";
-        for (const std::string& argument : arguments) command += " '" + argument + "'";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
         command += " < .in > .out 2> .err";
         int status = std::system(command.c_str());
         return {WEXITSTATUS(status), ReadFile(Path(".out")), ReadFile(Path(".err"))};
     }
 
-private:
+  private:
     fs::path folder_;
 };
 
@@ -70,33 +73,61 @@ TEST_F(CliTest, ListsWordsInEachFormatAndMode) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"csv by default", {}, kExample,
+        {"csv by default",
+         {},
+         kExample,
          "Word;Frequency;Rank\r\nTHE;3;1\r\nsaw;1;2\r\nEND;1;3\r\ndog;1;4\r\ncat;1;5\r\n"},
-        {"text format", {"--format", "text"}, "b a b c a",
+        {"text format",
+         {"--format", "text"},
+         "b a b c a",
          "Word\t\tFrequency\t\tRank\r\nb\t\t2\t\t1\r\na\t\t2\t\t2\r\nc\t\t1\t\t3\r\n"},
-        {"tsv format", {"--format", "tsv"}, "b a b",
+        {"tsv format",
+         {"--format", "tsv"},
+         "b a b",
          "Word\tFrequency\tRank\r\nb\t2\t1\r\na\t1\t2\r\n"},
-        {"seek list", {"--seek-list", "example.seek"}, kExample,
+        {"seek list",
+         {"--seek-list", "example.seek"},
+         kExample,
          "Word;Frequency;Rank\r\nTHE;3;1\r\ndog;1;2\r\n"},
-        {"standard input named -", {"-"}, "one one two", "Word;Frequency;Rank\r\none;2;1\r\ntwo;1;2\r\n"},
+        {"standard input named -",
+         {"-"},
+         "one one two",
+         "Word;Frequency;Rank\r\none;2;1\r\ntwo;1;2\r\n"},
         {"empty input", {}, "", "Word;Frequency;Rank\r\n"},
         {"separators only", {}, " ,;\t\r\n", "Word;Frequency;Rank\r\n"},
         {"no word passes", {"--min-length", "30"}, kExample, "Word;Frequency;Rank\r\n"},
-        {"ignore numbers", {"--ignore-numbers"}, "Room 101, floor 3b",
+        {"ignore numbers",
+         {"--ignore-numbers"},
+         "Room 101, floor 3b",
          "Word;Frequency;Rank\r\nRoom;1;1\r\nfloor;1;2\r\nb;1;3\r\n"},
-        {"numbers kept", {}, "Room 101, floor 3b",
+        {"numbers kept",
+         {},
+         "Room 101, floor 3b",
          "Word;Frequency;Rank\r\nRoom;1;1\r\nfloor;1;2\r\n3b;1;3\r\n101;1;4\r\n"},
-        {"require vowel", {"--require-vowel"}, "rhythm psst hmm",
+        {"require vowel",
+         {"--require-vowel"},
+         "rhythm psst hmm",
          "Word;Frequency;Rank\r\nrhythm;1;1\r\n"},
-        {"minimum only", {"--min-length", "2"}, "I saw a cat",
+        {"minimum only",
+         {"--min-length", "2"},
+         "I saw a cat",
          "Word;Frequency;Rank\r\nsaw;1;1\r\ncat;1;2\r\n"},
-        {"maximum only", {"--max-length", "1"}, "I saw a cat",
+        {"maximum only",
+         {"--max-length", "1"},
+         "I saw a cat",
          "Word;Frequency;Rank\r\nI;1;1\r\na;1;2\r\n"},
-        {"lengths in bytes", {"--exact-length", "5"}, "\xC3\xA9t\xC3\xA9 abcde ab",
+        {"lengths in bytes",
+         {"--exact-length", "5"},
+         "\xC3\xA9t\xC3\xA9 abcde ab",
          "Word;Frequency;Rank\r\n\xC3\xA9t\xC3\xA9;1;1\r\nabcde;1;2\r\n"},
-        {"byte order mark kept", {}, "\xEF\xBB\xBFword word",
+        {"byte order mark kept",
+         {},
+         "\xEF\xBB\xBFword word",
          "Word;Frequency;Rank\r\n\xEF\xBB\xBFword;1;1\r\nword;1;2\r\n"},
-        {"text ends at NUL", {}, std::string("ab ab\0cd cd", 11), "Word;Frequency;Rank\r\nab;2;1\r\n"},
+        {"text ends at NUL",
+         {},
+         std::string("ab ab\0cd cd", 11),
+         "Word;Frequency;Rank\r\nab;2;1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,11 +173,14 @@ TEST_F(CliTest, ReportsInputProblemsWithStatusOne) {
         {"missing file", {"good.txt", "missing.txt"}, "Unable to open file \"missing.txt\"\n"},
         {"folder as input", {"folder"}, "Unable to open file \"folder\"\n"},
         {"not UTF-8", {"good.txt", "latin1.txt"}, "latin1.txt: invalid characters in text\n"},
-        {"missing seek list", {"--seek-list", "none.seek", "good.txt"},
+        {"missing seek list",
+         {"--seek-list", "none.seek", "good.txt"},
          "Unable to open file \"none.seek\"\n"},
-        {"empty seek list", {"--seek-list", "empty.seek", "good.txt"},
+        {"empty seek list",
+         {"--seek-list", "empty.seek", "good.txt"},
          "empty.seek: \"Seek List\" is empty\n"},
-        {"output through a plain file", {"--output", "plain/out.csv", "good.txt"},
+        {"output through a plain file",
+         {"--output", "plain/out.csv", "good.txt"},
          "Unable to create file \"plain/out.csv\"\n"},
     };
     for (const Case& c : cases) {
@@ -194,7 +228,8 @@ TEST_F(CliTest, AnswersVersionAndHelp) {
 
 TEST_F(CliTest, LargeInputKeepsProgressOffStandardOutput) {
     std::string text;
-    while (text.size() < (9u << 20)) text += "alpha beta gamma alpha\r\n";
+    while (text.size() < (9u << 20))
+        text += "alpha beta gamma alpha\r\n";
     Result result = Run({"--format", "tsv"}, text);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "Word\tFrequency\tRank\r\nalpha\t" + std::to_string(text.size() / 12) +

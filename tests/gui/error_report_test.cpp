@@ -6,9 +6,9 @@
 
 #include <QStringList>
 
+#include "core/base/error.h"
 #include "gui/error_report.h"
 #include "gui/qt_user_dialogs.h"
-#include "core/base/error.h"
 
 namespace quorvane::test {
 namespace {

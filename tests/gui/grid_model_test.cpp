@@ -6,10 +6,10 @@
 
 #include <QAbstractItemModelTester>
 
-#include "gui/grid_model.h"
-#include "core/table/grid_sort.h"
 #include "core/count/list_run.h"
+#include "core/table/grid_sort.h"
 #include "core/table/ranking.h"
+#include "gui/grid_model.h"
 
 namespace quorvane::test {
 namespace {

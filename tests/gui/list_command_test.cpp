@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include "gui/tform1.h"
 #include "core/base/error.h"
+#include "gui/tform1.h"
 #include "main_window_fixture.h"
 
 namespace quorvane::test {

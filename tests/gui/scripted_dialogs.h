@@ -31,8 +31,8 @@ class ScriptedDialogs final : public UserDialogs {
     // Shared with the test, which keeps reading it after the window took the dialogs.
     struct Script {
         std::vector<ShownBox> shown;
-        bool error_report_answer = true;           // OK
-        std::deque<std::optional<QString>> files;  // answers of file dialogs, in order
+        bool error_report_answer = true;               // OK
+        std::deque<std::optional<QString>> files;      // answers of file dialogs, in order
         std::vector<FileDialogSettings> file_dialogs;  // how each file dialog was set up
     };
 

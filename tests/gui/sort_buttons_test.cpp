@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fixture.h"
 #include "core/table/grid.h"
+#include "main_window_fixture.h"
 
 namespace quorvane::test {
 namespace {

@@ -14,9 +14,9 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 
+#include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
-#include "main_window_fixture.h"
 
 namespace quorvane::test {
 namespace {
@@ -369,7 +369,8 @@ TEST_F(ResultsSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) 
 
             {
                 std::optional<FileSizeLimit> limit;
-                if (c.fill_the_disk) limit.emplace(4096);
+                if (c.fill_the_disk)
+                    limit.emplace(4096);
                 Press(save);
             }
 

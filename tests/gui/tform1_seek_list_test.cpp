@@ -16,9 +16,9 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
-#include "main_window_fixture.h"
 
 namespace quorvane::test {
 namespace {

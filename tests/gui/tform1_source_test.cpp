@@ -16,9 +16,9 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
-#include "support/temp_folder.h"
 #include "gui/memo_text.h"
 #include "main_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace quorvane::test {
 namespace {

@@ -13,13 +13,15 @@ namespace quorvane::test {
 // limit fails with EFBIG instead of ending the process; both are restored on destruction, also
 // when an assertion leaves the test early. Works as root, where permission bits make no write fail.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(std::size_t bytes) {
-        if (::getrlimit(RLIMIT_FSIZE, &previous_) != 0) throw std::runtime_error("getrlimit failed");
+        if (::getrlimit(RLIMIT_FSIZE, &previous_) != 0)
+            throw std::runtime_error("getrlimit failed");
         previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = previous_;
         small.rlim_cur = bytes;
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) throw std::runtime_error("setrlimit failed");
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            throw std::runtime_error("setrlimit failed");
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -28,7 +30,7 @@ public:
         std::signal(SIGXFSZ, previous_handler_);
     }
 
-private:
+  private:
     struct rlimit previous_ {};
     void (*previous_handler_)(int) = SIG_DFL;
 };

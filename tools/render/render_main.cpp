@@ -18,8 +18,8 @@
 #include <QImage>
 #include <QTabWidget>
 
-#include "gui/app_icons.h"
 #include "core/table/collation.h"
+#include "gui/app_icons.h"
 #include "gui/forms.h"
 #include "render_pictures.h"
 

@@ -10,7 +10,7 @@ namespace quorvane {
 // An error whose text is shown to the user as it stands (the window's error report, the
 // command-line tool's standard error).
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

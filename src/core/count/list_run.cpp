@@ -19,12 +19,13 @@ ListRun::ListRun(ListMode mode, std::string_view text, bool ignore_numbers)
     : mode_(mode),
       text_(text),
       cursor_(text, mode == ListMode::kAllWords && ignore_numbers ? WordSeparatorsWithDigits
-                                                                   : WordSeparators) {
+                                                                  : WordSeparators) {
     SetFilters(WordFilters{});
 }
 
 void ListRun::SetFilters(WordFilters filters) {
-    if (mode_ != ListMode::kAllWords) return;
+    if (mode_ != ListMode::kAllWords)
+        return;
     min_length_ = ParseInteger(filters.min_text);
     max_length_ = ParseInteger(filters.max_text);
     filters_ = std::move(filters);
@@ -32,17 +33,22 @@ void ListRun::SetFilters(WordFilters filters) {
 
 void ListRun::TextChanged(std::string_view text) {
     text_ = text;
-    if (finished_) return;
+    if (finished_)
+        return;
     cursor_.SeekTo(text, examined_ + 1);
 }
 
 bool ListRun::PassesFilters(std::string_view word) const {
-    if (mode_ != ListMode::kAllWords) return true;
+    if (mode_ != ListMode::kAllWords)
+        return true;
     if (filters_.length_on) {
-        if (!min_length_) throw InvalidInteger(filters_.min_text);
-        if (!max_length_) throw InvalidInteger(filters_.max_text);
+        if (!min_length_)
+            throw InvalidInteger(filters_.min_text);
+        if (!max_length_)
+            throw InvalidInteger(filters_.max_text);
         const auto length = static_cast<std::int64_t>(word.size());
-        if (length < *min_length_ || length > *max_length_) return false;
+        if (length < *min_length_ || length > *max_length_)
+            return false;
     }
     return !filters_.require_vowel || CountVowels(word) > 0;
 }
@@ -55,22 +61,26 @@ bool ListRun::Advance(std::uint64_t max_words) {
             finished_ = true;
             break;
         }
-        if (!counts_.CountAgain(word) && PassesFilters(word)) counts_.Add(word);
+        if (!counts_.CountAgain(word) && PassesFilters(word))
+            counts_.Add(word);
     }
     return finished_;
 }
 
 bool ListRun::AdvanceUntil(std::chrono::steady_clock::time_point deadline) {
     while (!Advance(kWordsPerStep)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
     }
     return true;
 }
 
-std::vector<WordCount> SeekListHits(const WordCounts& counts, std::span<const std::string> seek_list) {
+std::vector<WordCount> SeekListHits(const WordCounts& counts,
+                                    std::span<const std::string> seek_list) {
     std::vector<WordCount> hits;
     for (const std::string& item : seek_list) {
-        if (const WordCount* entry = counts.Find(item)) hits.push_back(*entry);
+        if (const WordCount* entry = counts.Find(item))
+            hits.push_back(*entry);
     }
     return hits;
 }

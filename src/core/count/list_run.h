@@ -21,17 +21,17 @@ enum class ListMode {
 
 // The filters of the "All words" mode, as the Preferences page holds them.
 struct WordFilters {
-    bool length_on = false;         // drop words shorter than min or longer than max bytes
-    std::string min_text = "2";     // the limits as typed: read as integers when a new word
-    std::string max_text = "20";    // meets the length filter
-    bool require_vowel = false;     // drop words without a, e, i, o, u, y
+    bool length_on = false;       // drop words shorter than min or longer than max bytes
+    std::string min_text = "2";   // the limits as typed: read as integers when a new word
+    std::string max_text = "20";  // meets the length filter
+    bool require_vowel = false;   // drop words without a, e, i, o, u, y
 };
 
 // One run of the List command over a text, resumable: a caller can work through it in slices,
 // change the filters or the text between slices, stop it early, and write what was counted.
 // The run reads the text through a view: the text must outlive the run or the next TextChanged.
 class ListRun {
-public:
+  public:
     // `ignore_numbers` makes digits separators; it applies in the "All words" mode only and is
     // fixed for the run.
     ListRun(ListMode mode, std::string_view text, bool ignore_numbers = false);
@@ -61,7 +61,7 @@ public:
 
     ListMode Mode() const { return mode_; }
 
-private:
+  private:
     bool PassesFilters(std::string_view word) const;
 
     ListMode mode_;
@@ -77,6 +77,7 @@ private:
 
 // One entry per Seek List item that equals a counted word but for the case of ASCII letters, in
 // the list's order: an item listed twice gives two entries, an item not counted none.
-std::vector<WordCount> SeekListHits(const WordCounts& counts, std::span<const std::string> seek_list);
+std::vector<WordCount> SeekListHits(const WordCounts& counts,
+                                    std::span<const std::string> seek_list);
 
 }  // namespace quorvane

@@ -52,7 +52,8 @@ PackedWord Pack(std::string_view word) {
     PackedWord packed;
     if (n >= 8) {
         packed.low = Load<std::uint64_t>(p);
-        if (n > 8) packed.high = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+        if (n > 8)
+            packed.high = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
     } else if (n >= 4) {
         std::uint64_t first = Load<std::uint32_t>(p);
         std::uint64_t last = Load<std::uint32_t>(p + n - 4);
@@ -80,7 +81,8 @@ std::size_t WordCounts::PackedHash::operator()(const PackedWord& word) const {
 }
 
 std::size_t WordCounts::FoldedHash::operator()(std::string_view word) const {
-    if (word.size() < 8) return absl::HashOf(LowerCaseAscii(word));
+    if (word.size() < 8)
+        return absl::HashOf(LowerCaseAscii(word));
     // Eight folded bytes at a time; the last piece overlaps the one before it.
     std::size_t hash = absl::HashOf(word.size());
     for (std::size_t at = 0; at < word.size(); at += 8) {
@@ -97,11 +99,13 @@ bool WordCounts::FoldedEqual::operator()(std::string_view a, std::string_view b)
 std::optional<std::uint32_t> WordCounts::FindIndex(std::string_view word) const {
     if (word.size() <= kMaxPackedLength) {
         auto found = short_index_.find(FoldCase(Pack(word)));
-        if (found == short_index_.end()) return std::nullopt;
+        if (found == short_index_.end())
+            return std::nullopt;
         return found->second;
     }
     auto found = long_index_.find(word);
-    if (found == long_index_.end()) return std::nullopt;
+    if (found == long_index_.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -112,15 +116,18 @@ const WordCount* WordCounts::Find(std::string_view word) const {
 
 bool WordCounts::CountAgain(std::string_view word) {
     const std::optional<std::uint32_t> index = FindIndex(word);
-    if (!index) return false;
+    if (!index)
+        return false;
     WordCount& entry = entries_[*index];
     ++entry.count;
     if (word.size() <= kMaxPackedLength) {
         PackedWord spelling = Pack(word);
-        if (spellings_[*index] == spelling) return true;
+        if (spellings_[*index] == spelling)
+            return true;
         spellings_[*index] = spelling;
     }
-    if (entry.word != word) entry.word.assign(word);
+    if (entry.word != word)
+        entry.word.assign(word);
     return true;
 }
 

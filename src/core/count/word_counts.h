@@ -21,7 +21,7 @@ struct WordCount {
 // Words that differ only in the case of ASCII letters are one word ("THE", "the"); any other
 // difference ("École", "école") makes two.
 class WordCounts {
-public:
+  public:
     // The entry of `word`, or nullptr when it has none.
     const WordCount* Find(std::string_view word) const;
 
@@ -44,7 +44,7 @@ public:
     };
     static constexpr std::size_t kMaxPackedLength = 15;
 
-private:
+  private:
     struct PackedHash {
         std::size_t operator()(const PackedWord& word) const;
     };

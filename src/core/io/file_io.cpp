@@ -19,32 +19,34 @@ namespace {
 
 // Closes a descriptor when it goes out of scope, unless released.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
 // Removes the temporary file unless the write went through.
 class TemporaryFile {
-public:
+  public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (!kept_) ::unlink(path_.c_str());
+        if (!kept_)
+            ::unlink(path_.c_str());
     }
     void Keep() { kept_ = true; }
 
-private:
+  private:
     std::string path_;
     bool kept_ = false;
 };
@@ -61,9 +63,12 @@ Error WriteFailed(std::string_view path, int error) {
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        if (written == 0) return ENOSPC;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
@@ -86,7 +91,8 @@ mode_t ModeForNewFile() {
 
 std::string ReadWholeFile(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw UnableToOpenFile(path);
+    if (fd.get() < 0)
+        throw UnableToOpenFile(path);
     struct stat info {};
     std::size_t expected = 0;
     if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -97,11 +103,15 @@ std::string ReadWholeFile(const std::string& path) {
     std::string content(expected + 1, '\0');
     std::size_t size = 0;
     for (;;) {
-        if (size == content.size()) content.resize(std::max<std::size_t>(2 * size, 1 << 16));
+        if (size == content.size())
+            content.resize(std::max<std::size_t>(2 * size, 1 << 16));
         ssize_t got = ::read(fd.get(), content.data() + size, content.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw UnableToOpenFile(path);
-        if (got == 0) break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw UnableToOpenFile(path);
+        if (got == 0)
+            break;
         size += static_cast<std::size_t>(got);
     }
     content.resize(size);
@@ -111,16 +121,22 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     std::string temporary_path = TemporaryPattern(path);
     FileDescriptor fd(::mkostemp(temporary_path.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw UnableToCreateFile(path);
+    if (fd.get() < 0)
+        throw UnableToCreateFile(path);
     TemporaryFile temporary(temporary_path);
 
     struct stat existing {};
-    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : ModeForNewFile();
-    if (int error = WriteAll(fd.get(), bytes)) throw WriteFailed(path, error);
-    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) throw WriteFailed(path, errno);
-    if (::close(fd.release()) != 0) throw WriteFailed(path, errno);
+    mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : ModeForNewFile();
+    if (int error = WriteAll(fd.get(), bytes))
+        throw WriteFailed(path, error);
+    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0)
+        throw WriteFailed(path, errno);
+    if (::close(fd.release()) != 0)
+        throw WriteFailed(path, errno);
     // The name itself cannot take a file (a folder holds it, say): the file cannot be created.
-    if (::rename(temporary_path.c_str(), path.c_str()) != 0) throw UnableToCreateFile(path);
+    if (::rename(temporary_path.c_str(), path.c_str()) != 0)
+        throw UnableToCreateFile(path);
     temporary.Keep();
 }
 

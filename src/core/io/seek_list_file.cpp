@@ -9,7 +9,8 @@ namespace quorvane {
 namespace {
 
 std::string ItemOfLine(std::string_view line) {
-    if (!IsWellFormedUtf8(line)) return {};
+    if (!IsWellFormedUtf8(line))
+        return {};
     return std::string(line.substr(0, line.find('\0')));
 }
 

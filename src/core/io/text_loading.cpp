@@ -10,9 +10,11 @@ namespace {
 
 // Works on the bytes in place, so that a large file is held only once.
 std::optional<std::string> TextFromOwnedBytes(std::string bytes) {
-    if (!IsWellFormedUtf8(bytes)) return std::nullopt;
+    if (!IsWellFormedUtf8(bytes))
+        return std::nullopt;
     std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) bytes.resize(nul);
+    if (nul != std::string::npos)
+        bytes.resize(nul);
     return bytes;
 }
 

@@ -14,7 +14,7 @@ U_NAMESPACE_END
 namespace quorvane {
 
 class Collation {
-public:
+  public:
     // The collation of the locale named by `locale_name` (a POSIX name such as "de_DE.UTF-8" or
     // an ICU one such as "sv"). "", "C" and "POSIX" name ICU's root collation, since the C
     // locale's tailoring sorts capitals apart from small letters. Case is ignored; accents count.
@@ -33,7 +33,7 @@ public:
     // A byte string whose plain byte order is the order of Compare.
     std::string SortKey(std::string_view text) const;
 
-private:
+  private:
     std::unique_ptr<icu::Collator> collator_;
 };
 

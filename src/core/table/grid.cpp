@@ -4,11 +4,13 @@
 namespace quorvane {
 
 void Grid::ClearColumn(int column) {
-    for (Row& row : rows_) row.at(column).clear();
+    for (Row& row : rows_)
+        row.at(column).clear();
 }
 
 void Grid::ClearAll() {
-    for (Row& row : rows_) row.fill({});
+    for (Row& row : rows_)
+        row.fill({});
 }
 
 }  // namespace quorvane

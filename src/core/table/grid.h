@@ -11,7 +11,7 @@ namespace quorvane {
 // Columns 0 "Word", 1 "Frequency", 2 "Rank"; row 0 is the header row, rows 1 to RowCount() - 1
 // hold data. Every cell is a text; a cell never written or cleared is "".
 class Grid {
-public:
+  public:
     static constexpr int kColumnCount = 3;
     static constexpr std::size_t kInitialRowCount = 500;
     using Row = std::array<std::string, kColumnCount>;
@@ -37,7 +37,7 @@ public:
     // Empties every cell; the rows stay.
     void ClearAll();
 
-private:
+  private:
     std::vector<Row> rows_;
 };
 

@@ -21,10 +21,16 @@ std::string FormatGridRows(const Grid& grid, std::string_view separator) {
     return text;
 }
 
-std::string FormatGridAsText(const Grid& grid) { return FormatGridRows(grid, "\t\t"); }
+std::string FormatGridAsText(const Grid& grid) {
+    return FormatGridRows(grid, "\t\t");
+}
 
-std::string FormatGridAsCsv(const Grid& grid) { return FormatGridRows(grid, ";"); }
+std::string FormatGridAsCsv(const Grid& grid) {
+    return FormatGridRows(grid, ";");
+}
 
-std::string FormatGridForClipboard(const Grid& grid) { return FormatGridRows(grid, "\t"); }
+std::string FormatGridForClipboard(const Grid& grid) {
+    return FormatGridRows(grid, "\t");
+}
 
 }  // namespace quorvane

@@ -17,13 +17,15 @@ void ApplyOrder(Grid& grid, const std::vector<std::size_t>& order) {
     std::vector<Grid::Row>& rows = grid.Rows();
     std::vector<Grid::Row> sorted;
     sorted.reserve(order.size());
-    for (std::size_t index : order) sorted.push_back(std::move(rows[index + 1]));
+    for (std::size_t index : order)
+        sorted.push_back(std::move(rows[index + 1]));
     std::move(sorted.begin(), sorted.end(), rows.begin() + 1);
 }
 
 std::vector<std::size_t> Identity(std::size_t size) {
     std::vector<std::size_t> order(size);
-    for (std::size_t i = 0; i < size; ++i) order[i] = i;
+    for (std::size_t i = 0; i < size; ++i)
+        order[i] = i;
     return order;
 }
 
@@ -31,7 +33,8 @@ std::vector<std::size_t> Identity(std::size_t size) {
 
 void SortGridByNumber(Grid& grid, int column) {
     const std::size_t data_rows = grid.RowCount() > 0 ? grid.RowCount() - 1 : 0;
-    if (data_rows <= 1) return;
+    if (data_rows <= 1)
+        return;
     std::vector<std::int64_t> keys;
     keys.reserve(data_rows);
     for (std::size_t row = 1; row <= data_rows; ++row) {
@@ -45,7 +48,8 @@ void SortGridByNumber(Grid& grid, int column) {
 
 void SortRowsAlphabetically(Grid& grid, int column, const Collation& collation) {
     const std::size_t data_rows = grid.RowCount() > 0 ? grid.RowCount() - 1 : 0;
-    if (data_rows <= 1) return;
+    if (data_rows <= 1)
+        return;
     std::vector<std::string> keys;
     keys.reserve(data_rows);
     for (std::size_t row = 1; row <= data_rows; ++row) {

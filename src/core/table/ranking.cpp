@@ -27,15 +27,18 @@ void WriteCountsToGrid(Grid& grid, std::span<const WordCount> entries, const Col
     }
     std::vector<std::string> keys;
     keys.reserve(entries.size());
-    for (const WordCount& entry : entries) keys.push_back(collation.SortKey(entry.word));
+    for (const WordCount& entry : entries)
+        keys.push_back(collation.SortKey(entry.word));
 
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     // Descending count, then descending alphabetical order; words the collation holds equal
     // are told apart by their bytes, so that a word still sorts before a longer one it begins.
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (entries[a].count != entries[b].count) return entries[a].count > entries[b].count;
-        if (int c = keys[a].compare(keys[b])) return c > 0;
+        if (entries[a].count != entries[b].count)
+            return entries[a].count > entries[b].count;
+        if (int c = keys[a].compare(keys[b]))
+            return c > 0;
         return entries[a].word > entries[b].word;
     });
 

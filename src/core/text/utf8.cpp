@@ -17,13 +17,16 @@ bool IsWellFormedUtf8(std::string_view bytes) {
         while (i + 8 <= length) {
             std::uint64_t chunk;
             std::memcpy(&chunk, s + i, 8);
-            if (chunk & 0x8080808080808080ull) break;
+            if (chunk & 0x8080808080808080ull)
+                break;
             i += 8;
         }
-        if (i >= length) break;
+        if (i >= length)
+            break;
         UChar32 c;
         U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
+        if (c < 0)
+            return false;
     }
     return true;
 }

@@ -9,17 +9,24 @@ constexpr std::string_view kPunctuation = "\"#$%&'()*+,./:;<=>?[\\]^_`{|}~";
 
 constexpr SeparatorSet MakeSeparators(bool with_digits) {
     SeparatorSet set{};
-    for (unsigned char blank : {'\t', '\n', '\r', ' '}) set[blank] = true;
-    for (char c : kPunctuation) set[static_cast<unsigned char>(c)] = true;
+    for (unsigned char blank : {'\t', '\n', '\r', ' '})
+        set[blank] = true;
+    for (char c : kPunctuation)
+        set[static_cast<unsigned char>(c)] = true;
     if (with_digits) {
-        for (unsigned char digit = '0'; digit <= '9'; ++digit) set[digit] = true;
+        for (unsigned char digit = '0'; digit <= '9'; ++digit)
+            set[digit] = true;
     }
     return set;
 }
 
-constexpr bool IsCountSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+constexpr bool IsCountSeparator(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool IsSeparator(const SeparatorSet& separators, char c) {
     return separators[static_cast<unsigned char>(c)];
@@ -51,7 +58,13 @@ std::size_t CountVowels(std::string_view word) {
     std::size_t count = 0;
     for (char c : word) {
         switch (LowerAscii(c)) {
-            case 'a': case 'e': case 'i': case 'o': case 'u': case 'y': ++count;
+            case 'a':
+            case 'e':
+            case 'i':
+            case 'o':
+            case 'u':
+            case 'y':
+                ++count;
         }
     }
     return count;
@@ -59,14 +72,17 @@ std::size_t CountVowels(std::string_view word) {
 
 std::string LowerCaseAscii(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
+    for (char& c : lower)
+        c = LowerAscii(c);
     return lower;
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
     }
     return true;
 }
@@ -74,9 +90,11 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 std::string_view WordCursor::Next() {
     const std::size_t size = text_.size();
     std::size_t begin = position_;
-    while (begin < size && IsSeparator(*separators_, text_[begin])) ++begin;
+    while (begin < size && IsSeparator(*separators_, text_[begin]))
+        ++begin;
     std::size_t end = begin;
-    while (end < size && !IsSeparator(*separators_, text_[end])) ++end;
+    while (end < size && !IsSeparator(*separators_, text_[end]))
+        ++end;
     position_ = end;
     return text_.substr(begin, end - begin);
 }
@@ -88,7 +106,8 @@ void WordCursor::SeekTo(std::string_view text, std::uint64_t n) {
         position_ = text_.size();
         return;
     }
-    for (std::uint64_t skipped = 1; skipped < n && position_ < text_.size(); ++skipped) Next();
+    for (std::uint64_t skipped = 1; skipped < n && position_ < text_.size(); ++skipped)
+        Next();
 }
 
 }  // namespace quorvane

@@ -39,7 +39,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Walks the words of a text in order, each word found once from where the last one ended.
 class WordCursor {
-public:
+  public:
     WordCursor(std::string_view text, const SeparatorSet& separators)
         : text_(text), separators_(&separators) {}
 
@@ -50,7 +50,7 @@ public:
     // leaves the cursor at the end.
     void SeekTo(std::string_view text, std::uint64_t n);
 
-private:
+  private:
     std::string_view text_;
     const SeparatorSet* separators_;
     std::size_t position_ = 0;

@@ -50,7 +50,11 @@ TEST(IntegerTest, ParseIntegerTakesOnlyOptionallySignedDecimals) {
         {"trailing letter", "12a", std::nullopt},
         {"letters", "abc", std::nullopt},
         {"Arabic-Indic digit", "\xD9\xA3", std::nullopt},
-        {"NUL inside", std::string("1\0" "2", 3), std::nullopt},
+        {"NUL inside",
+         std::string("1\0"
+                     "2",
+                     3),
+         std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -25,7 +25,9 @@ WordFilters Length(std::string min, std::string max) {
     return WordFilters{.length_on = true, .min_text = std::move(min), .max_text = std::move(max)};
 }
 
-WordFilters Vowels() { return WordFilters{.require_vowel = true}; }
+WordFilters Vowels() {
+    return WordFilters{.require_vowel = true};
+}
 
 std::vector<Grid::Row> DataRows(const Grid& grid) {
     return std::vector<Grid::Row>(grid.Rows().begin() + 1, grid.Rows().end());
@@ -36,7 +38,8 @@ std::vector<Grid::Row> DataRows(const Grid& grid) {
     if (grid.RowCount() != row_count) {
         return ::testing::AssertionFailure() << "row count " << grid.RowCount();
     }
-    if (grid.RowAt(0) != kHeader) return ::testing::AssertionFailure() << "no header row";
+    if (grid.RowAt(0) != kHeader)
+        return ::testing::AssertionFailure() << "no header row";
     for (std::size_t row = 1; row < grid.RowCount(); ++row) {
         if (grid.RowAt(row) != Grid::Row{}) {
             return ::testing::AssertionFailure() << "row " << row << " is not empty";
@@ -67,7 +70,8 @@ Grid ListSeekList(std::string_view text, const std::vector<std::string>& seek_li
 // "w1 w2 ... wN " with each word once.
 std::string DistinctWords(int count) {
     std::string text;
-    for (int i = 1; i <= count; ++i) text += "w" + std::to_string(i) + " ";
+    for (int i = 1; i <= count; ++i)
+        text += "w" + std::to_string(i) + " ";
     return text;
 }
 
@@ -80,38 +84,90 @@ TEST(ListRunTest, AllWordsRanksByCountThenReverseAlphabetically) {
         std::vector<Grid::Row> rows;  // empty: the table is cleared to its header row
     };
     const std::vector<Row> rows = {
-        {"equal counts in reverse order", "b a b c a", {}, false,
+        {"equal counts in reverse order",
+         "b a b c a",
+         {},
+         false,
          {{"b", "2", "1"}, {"a", "2", "2"}, {"c", "1", "3"}}},
-        {"last spelling shown", "The cat saw the dog. THE END", {}, false,
-         {{"THE", "3", "1"}, {"saw", "1", "2"}, {"END", "1", "3"}, {"dog", "1", "4"},
+        {"last spelling shown",
+         "The cat saw the dog. THE END",
+         {},
+         false,
+         {{"THE", "3", "1"},
+          {"saw", "1", "2"},
+          {"END", "1", "3"},
+          {"dog", "1", "4"},
           {"cat", "1", "5"}}},
-        {"only ASCII letters fold", "\xC3\x89" "cole \xC3\x89" "COLE \xC3\xA9" "cole", {}, false,
-         {{"\xC3\x89" "COLE", "2", "1"}, {"\xC3\xA9" "cole", "1", "2"}}},
-        {"alphabetical order ignores case", "apple Banana cherry", {}, false,
+        {"only ASCII letters fold",
+         "\xC3\x89"
+         "cole \xC3\x89"
+         "COLE \xC3\xA9"
+         "cole",
+         {},
+         false,
+         {{"\xC3\x89"
+           "COLE",
+           "2", "1"},
+          {"\xC3\xA9"
+           "cole",
+           "1", "2"}}},
+        {"alphabetical order ignores case",
+         "apple Banana cherry",
+         {},
+         false,
          {{"cherry", "1", "1"}, {"Banana", "1", "2"}, {"apple", "1", "3"}}},
-        {"a word sorts before the longer words it begins", "app apple ap", {}, false,
+        {"a word sorts before the longer words it begins",
+         "app apple ap",
+         {},
+         false,
          {{"apple", "1", "1"}, {"app", "1", "2"}, {"ap", "1", "3"}}},
-        {"punctuation separates", "a,b,c", {}, false,
+        {"punctuation separates",
+         "a,b,c",
+         {},
+         false,
          {{"c", "1", "1"}, {"b", "1", "2"}, {"a", "1", "3"}}},
-        {"length 2 to 20 drops one-byte words", "I saw a cat", Length("2", "20"), false,
+        {"length 2 to 20 drops one-byte words",
+         "I saw a cat",
+         Length("2", "20"),
+         false,
          {{"saw", "1", "1"}, {"cat", "1", "2"}}},
-        {"length in bytes: \xC3\xA9t\xC3\xA9 is 5", "\xC3\xA9t\xC3\xA9", Length("4", "20"), false,
+        {"length in bytes: \xC3\xA9t\xC3\xA9 is 5",
+         "\xC3\xA9t\xC3\xA9",
+         Length("4", "20"),
+         false,
          {{"\xC3\xA9t\xC3\xA9", "1", "1"}}},
         {"length in bytes: too long for 4", "\xC3\xA9t\xC3\xA9", Length("1", "4"), false, {}},
-        {"exact length", "one three five seven", Length("5", "5"), false,
+        {"exact length",
+         "one three five seven",
+         Length("5", "5"),
+         false,
          {{"three", "1", "1"}, {"seven", "1", "2"}}},
-        {"signed limits", "ab abc abcd", Length("-7", "+3"), false,
+        {"signed limits",
+         "ab abc abcd",
+         Length("-7", "+3"),
+         false,
          {{"abc", "1", "1"}, {"ab", "1", "2"}}},
         {"minimum above maximum lists nothing", "one two three", Length("5", "3"), false, {}},
         {"vowel filter", "rhythm psst hmm", Vowels(), false, {{"rhythm", "1", "1"}}},
-        {"vowel filter with digits as separators", "rhythm2psst 3hmm", Vowels(), true,
+        {"vowel filter with digits as separators",
+         "rhythm2psst 3hmm",
+         Vowels(),
+         true,
          {{"rhythm", "1", "1"}}},
-        {"length and vowels together", "a rhythm psst oh",
+        {"length and vowels together",
+         "a rhythm psst oh",
          WordFilters{.length_on = true, .min_text = "2", .max_text = "20", .require_vowel = true},
-         false, {{"rhythm", "1", "1"}, {"oh", "1", "2"}}},
-        {"numbers kept", "Room 101, floor 3b", {}, false,
+         false,
+         {{"rhythm", "1", "1"}, {"oh", "1", "2"}}},
+        {"numbers kept",
+         "Room 101, floor 3b",
+         {},
+         false,
          {{"Room", "1", "1"}, {"floor", "1", "2"}, {"3b", "1", "3"}, {"101", "1", "4"}}},
-        {"numbers ignored", "Room 101, floor 3b", {}, true,
+        {"numbers ignored",
+         "Room 101, floor 3b",
+         {},
+         true,
          {{"Room", "1", "1"}, {"floor", "1", "2"}, {"b", "1", "3"}}},
         {"separators only", "  ,;\r\n\t", {}, false, {}},
         {"digits only, ignored", "1 22 333", {}, true, {}},
@@ -155,10 +211,9 @@ TEST(ListRunTest, LaterRunShrinksALongerTable) {
     WriteRunToGrid(grid, later, {}, Root());
     EXPECT_EQ(grid.RowCount(), 5u);
     EXPECT_EQ(grid.RowAt(0), kHeader);
-    EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"a", "2", "1"},
-                                                      {"d", "1", "2"},
-                                                      {"c", "1", "3"},
-                                                      {"b", "1", "4"}}));
+    EXPECT_EQ(DataRows(grid),
+              (std::vector<Grid::Row>{
+                  {"a", "2", "1"}, {"d", "1", "2"}, {"c", "1", "3"}, {"b", "1", "4"}}));
 }
 
 TEST(ListRunTest, InvalidLengthLimitFailsOnlyWhenANewWordMeetsIt) {
@@ -216,17 +271,18 @@ TEST(ListRunTest, FiltersChangedBetweenSlicesApplyToTheNextNewWords) {
 TEST(ListRunTest, CountedWordIsCountedAgainWhateverTheFilters) {
     ListRun run(ListMode::kAllWords, "abc ABC abc");
     ASSERT_FALSE(run.Advance(1));
-    run.SetFilters(WordFilters{.length_on = true, .min_text = "5", .max_text = "9",
-                               .require_vowel = true});
+    run.SetFilters(
+        WordFilters{.length_on = true, .min_text = "5", .max_text = "9", .require_vowel = true});
     ASSERT_TRUE(run.Advance(UINT64_MAX));
     EXPECT_EQ(run.Counts().Entries(), (std::vector<WordCount>{{"abc", 3}}));
 }
 
 TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
     std::string text;
-    const std::vector<std::string> vocabulary = {"Alpha", "beta", "GAMMA", "alpha", "delta,",
-                                                 "Beta.", "x1y", "\xC3\xA9t\xC3\xA9", "42"};
-    for (std::size_t i = 0; i < 5000; ++i) text += vocabulary[(i * i + 3 * i) % 9] + " ";
+    const std::vector<std::string> vocabulary = {
+        "Alpha", "beta", "GAMMA", "alpha", "delta,", "Beta.", "x1y", "\xC3\xA9t\xC3\xA9", "42"};
+    for (std::size_t i = 0; i < 5000; ++i)
+        text += vocabulary[(i * i + 3 * i) % 9] + " ";
 
     ListRun whole(ListMode::kAllWords, text);
     ASSERT_TRUE(whole.Advance(UINT64_MAX));
@@ -237,7 +293,8 @@ TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
         SCOPED_TRACE("slices of " + std::to_string(slice));
         ListRun run(ListMode::kAllWords, text);
         std::uint64_t calls = 0;
-        while (!run.Advance(slice)) ++calls;
+        while (!run.Advance(slice))
+            ++calls;
         EXPECT_EQ(calls, 5000 / slice);
         EXPECT_EQ(run.WordsExamined(), whole.WordsExamined());
         EXPECT_EQ(run.Counts().Entries(), whole.Counts().Entries());
@@ -283,8 +340,8 @@ TEST(ListRunTest, TextChangedContinuesWithTheNextWordNumberOfTheNewText) {
     run.TextChanged(second);
     ASSERT_TRUE(run.Advance(UINT64_MAX));
     EXPECT_EQ(run.Counts().Entries(),
-              (std::vector<WordCount>{{"one", 1}, {"two", 1}, {"gamma", 1}, {"delta", 1},
-                                      {"epsilon", 1}}));
+              (std::vector<WordCount>{
+                  {"one", 1}, {"two", 1}, {"gamma", 1}, {"delta", 1}, {"epsilon", 1}}));
     EXPECT_EQ(run.WordsExamined(), 6u);
 }
 
@@ -315,13 +372,14 @@ TEST(ListRunTest, StoppedRunWritesARankedPartialTable) {
     Grid grid;
     WriteRunToGrid(grid, run, {}, Root());
     EXPECT_EQ(grid.RowCount(), 4u);
-    EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{
-                                  {"one", "2", "1"}, {"two", "1", "2"}, {"three", "1", "3"}}));
+    EXPECT_EQ(DataRows(grid),
+              (std::vector<Grid::Row>{{"one", "2", "1"}, {"two", "1", "2"}, {"three", "1", "3"}}));
 }
 
 TEST(ListRunTest, CountsEveryWordBeyond65535) {
     std::string text;
-    for (int i = 0; i < 65535; ++i) text += "a ";
+    for (int i = 0; i < 65535; ++i)
+        text += "a ";
     text += "zebra zebra Zebra";
     ListRun run(ListMode::kAllWords, text);
     ASSERT_TRUE(run.Advance(UINT64_MAX));
@@ -364,20 +422,40 @@ TEST(ListRunTest, SeekListReportsMatchingWordsOnly) {
         std::vector<Grid::Row> rows;  // empty: the table is cleared to its header row
     };
     const std::vector<Row> rows = {
-        {"words found and not found", text, {"The", "dog", "zebra"},
+        {"words found and not found",
+         text,
+         {"The", "dog", "zebra"},
          {{"THE", "3", "1"}, {"dog", "1", "2"}}},
         {"one word listed twice", text, {"the", "The"}, {{"THE", "3", "1"}, {"THE", "3", "2"}}},
-        {"ties in reverse alphabetical order", text, {"cat", "saw", "END"},
+        {"ties in reverse alphabetical order",
+         text,
+         {"cat", "saw", "END"},
          {{"saw", "1", "1"}, {"END", "1", "2"}, {"cat", "1", "3"}}},
-        {"items that hold no single word never match", text,
-         {"", " ", "the cat", "dog.", "THE ", "\tEND"}, {}},
+        {"items that hold no single word never match",
+         text,
+         {"", " ", "the cat", "dog.", "THE ", "\tEND"},
+         {}},
         {"empty Seek List", text, {}, {}},
         {"accented capital matches itself only",
-         "\xC3\x89" "cole \xC3\x89" "COLE \xC3\xA9" "cole", {"\xC3\x89" "cole"},
-         {{"\xC3\x89" "COLE", "2", "1"}}},
+         "\xC3\x89"
+         "cole \xC3\x89"
+         "COLE \xC3\xA9"
+         "cole",
+         {"\xC3\x89"
+          "cole"},
+         {{"\xC3\x89"
+           "COLE",
+           "2", "1"}}},
         {"accented small letter matches itself only",
-         "\xC3\x89" "cole \xC3\x89" "COLE \xC3\xA9" "cole", {"\xC3\xA9" "COLE"},
-         {{"\xC3\xA9" "cole", "1", "1"}}},
+         "\xC3\x89"
+         "cole \xC3\x89"
+         "COLE \xC3\xA9"
+         "cole",
+         {"\xC3\xA9"
+          "COLE"},
+         {{"\xC3\xA9"
+           "cole",
+           "1", "1"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -393,8 +471,8 @@ TEST(ListRunTest, SeekListReportsMatchingWordsOnly) {
 
 TEST(ListRunTest, SeekListModeCountsEveryWordWithoutFilters) {
     ListRun run(ListMode::kOnlySeekList, "abc123 x psst abc123", /*ignore_numbers=*/true);
-    run.SetFilters(WordFilters{.length_on = true, .min_text = "bad", .max_text = "9",
-                               .require_vowel = true});
+    run.SetFilters(
+        WordFilters{.length_on = true, .min_text = "bad", .max_text = "9", .require_vowel = true});
     ASSERT_TRUE(run.Advance(UINT64_MAX));
     EXPECT_EQ(run.Counts().Entries(),
               (std::vector<WordCount>{{"abc123", 2}, {"x", 1}, {"psst", 1}}));

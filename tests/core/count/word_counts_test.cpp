@@ -13,7 +13,8 @@ namespace {
 WordCounts CountAll(const std::vector<std::string>& words) {
     WordCounts counts;
     for (const std::string& word : words) {
-        if (!counts.CountAgain(word)) counts.Add(word);
+        if (!counts.CountAgain(word))
+            counts.Add(word);
     }
     return counts;
 }
@@ -27,18 +28,28 @@ TEST(WordCountsTest, KeepsFirstOccurrenceOrderAndLastSpelling) {
 
 TEST(WordCountsTest, FoldsOnlyAsciiLetters) {
     // "École" and "ÉCOLE" differ only in ASCII letters; "école" differs in the accented letter.
-    WordCounts counts = CountAll({"\xC3\x89" "cole", "\xC3\x89" "COLE", "\xC3\xA9" "cole"});
-    const std::vector<WordCount> expected = {{"\xC3\x89" "COLE", 2}, {"\xC3\xA9" "cole", 1}};
+    WordCounts counts =
+        CountAll({"\xC3\x89"
+                  "cole",
+                  "\xC3\x89"
+                  "COLE",
+                  "\xC3\xA9"
+                  "cole"});
+    const std::vector<WordCount> expected = {{"\xC3\x89"
+                                              "COLE",
+                                              2},
+                                             {"\xC3\xA9"
+                                              "cole",
+                                              1}};
     EXPECT_EQ(counts.Entries(), expected);
 }
 
 TEST(WordCountsTest, TellsApartBytesThatOnlyLookLikeCaseVariants) {
     // Each pair differs in bit 0x20 of a byte that is no ASCII letter.
-    const std::vector<std::vector<std::string>> pairs = {
-        {"a@b", "a`b"},
-        {"x[y", "x{y"},
-        {"\xC3\x81", "\xC3\xA1"},
-        {"long-word@twelve", "long-word`twelve"}};
+    const std::vector<std::vector<std::string>> pairs = {{"a@b", "a`b"},
+                                                         {"x[y", "x{y"},
+                                                         {"\xC3\x81", "\xC3\xA1"},
+                                                         {"long-word@twelve", "long-word`twelve"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair[0]);
         WordCounts counts = CountAll(pair);
@@ -49,7 +60,11 @@ TEST(WordCountsTest, TellsApartBytesThatOnlyLookLikeCaseVariants) {
 TEST(WordCountsTest, FindsWordsOfEveryLengthInAnyCase) {
     // Words longer than eight bytes are hashed in pieces: the case of each piece must be folded.
     const std::vector<std::string> words = {
-        "a", "seven77", "eightby8", "nineBytes", "internationalization",
+        "a",
+        "seven77",
+        "eightby8",
+        "nineBytes",
+        "internationalization",
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ-abcdefghijklmnopqrstuvwxyz"};
     WordCounts counts = CountAll(words);
     for (const std::string& word : words) {
@@ -80,7 +95,8 @@ TEST(WordCountsTest, ManyDistinctWordsKeepTheirOwnCounts) {
     std::vector<std::string> words;
     for (int round = 1; round <= 3; ++round) {
         for (int i = 0; i < 20000; ++i) {
-            if (i % 3 < round) words.push_back("w" + std::to_string(i));
+            if (i % 3 < round)
+                words.push_back("w" + std::to_string(i));
         }
     }
     WordCounts counts = CountAll(words);

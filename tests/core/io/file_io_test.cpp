@@ -41,7 +41,8 @@ void ExpectErrorText(Call call, const std::string& expected) {
 TEST(ReadWholeFileTest, ReadsEveryByte) {
     TempFolder folder;
     std::string big;
-    for (std::size_t i = 0; i < (3u << 20) + 5; ++i) big += static_cast<char>(i * 7 % 256);
+    for (std::size_t i = 0; i < (3u << 20) + 5; ++i)
+        big += static_cast<char>(i * 7 % 256);
     const std::vector<std::string> contents = {"", std::string("a\0b\r\n\xFF", 6), big};
     for (const std::string& content : contents) {
         SCOPED_TRACE("size " + std::to_string(content.size()));
@@ -52,9 +53,8 @@ TEST(ReadWholeFileTest, ReadsEveryByte) {
 TEST(ReadWholeFileTest, MissingFileOrFolderCannotBeOpened) {
     TempFolder folder;
     const std::string plain = folder.Write("plain", "x");
-    for (const std::string& path :
-         {folder.Path("missing.txt"), folder.Path(""), folder.Path("sub/missing.txt"),
-          plain + "/inside.txt"}) {
+    for (const std::string& path : {folder.Path("missing.txt"), folder.Path(""),
+                                    folder.Path("sub/missing.txt"), plain + "/inside.txt"}) {
         SCOPED_TRACE(path);
         ExpectErrorText([&] { ReadWholeFile(path); }, "Unable to open file \"" + path + "\"");
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "core/base/error.h"
+#include "support/temp_folder.h"
 
 namespace quorvane {
 namespace {
@@ -34,7 +34,8 @@ TEST(SeekListFileTest, ParseSplitsLinesAndChecksEachOne) {
         {"one line end only", "\r\n", {""}},
         {"two LFs", "\n\n", {"", ""}},
         {"mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"nothing trimmed, duplicates kept", "  two words \r\ndog\r\ndog\r\n",
+        {"nothing trimmed, duplicates kept",
+         "  two words \r\ndog\r\ndog\r\n",
          {"  two words ", "dog", "dog"}},
         {"single-byte code page line", "alpha\r\n\xE9 x\r\ngamma\r\n", {"alpha", "", "gamma"}},
         {"sequence cut by the line end", "caf\xC3\r\n\xA9ok\r\nfine", {"", "", "fine"}},
@@ -43,8 +44,12 @@ TEST(SeekListFileTest, ParseSplitsLinesAndChecksEachOne) {
         {"NUL ends the item", std::string("ab\0cd\r\nef", 9), {"ab", "ef"}},
         {"NUL first", std::string("\0ab\nc", 5), {"", "c"}},
         {"bad bytes after a NUL", std::string("ab\0\xE9\r\nc", 7), {"", "c"}},
-        {"byte-order mark kept", "\xEF\xBB\xBF" "alpha\r\nbeta\r\n",
-         {"\xEF\xBB\xBF" "alpha", "beta"}},
+        {"byte-order mark kept",
+         "\xEF\xBB\xBF"
+         "alpha\r\nbeta\r\n",
+         {"\xEF\xBB\xBF"
+          "alpha",
+          "beta"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,13 +61,22 @@ TEST(SeekListFileTest, FormatEndsEveryItemWithCrLf) {
     EXPECT_EQ(FormatSeekList({}), "");
     EXPECT_EQ(FormatSeekList({"alpha", "beta"}), "alpha\r\nbeta\r\n");
     EXPECT_EQ(FormatSeekList({""}), "\r\n");
-    EXPECT_EQ(FormatSeekList({"dog", "dog", "two words", "\xC3\xA9" "cole"}),
-              "dog\r\ndog\r\ntwo words\r\n\xC3\xA9" "cole\r\n");
+    EXPECT_EQ(FormatSeekList({"dog", "dog", "two words",
+                              "\xC3\xA9"
+                              "cole"}),
+              "dog\r\ndog\r\ntwo words\r\n\xC3\xA9"
+              "cole\r\n");
 }
 
 TEST(SeekListFileTest, WrittenItemsReadBackUnchanged) {
-    const std::vector<Items> lists = {
-        {}, {""}, {"", ""}, {"", "a", ""}, {"alpha", "", "beta"}, {" x ", "\xC3\x89" "COLE"}};
+    const std::vector<Items> lists = {{},
+                                      {""},
+                                      {"", ""},
+                                      {"", "a", ""},
+                                      {"alpha", "", "beta"},
+                                      {" x ",
+                                       "\xC3\x89"
+                                       "COLE"}};
     for (const Items& items : lists) {
         SCOPED_TRACE(FormatSeekList(items));
         EXPECT_EQ(ParseSeekList(FormatSeekList(items)), items);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "core/base/error.h"
+#include "support/temp_folder.h"
 
 namespace quorvane {
 namespace {
@@ -33,7 +33,10 @@ TEST(TextLoadingTest, ChecksTheWholeFileAndCutsAtTheFirstNul) {
         {"single-byte code page letter", "caf\xE9 au lait", std::nullopt},
         {"bad bytes after a NUL", std::string("abc\0\xE9", 5), std::nullopt},
         {"sequence cut at the end", "abc\xE2\x82", std::nullopt},
-        {"overlong form", "a\xC0\xAF" "b", std::nullopt},
+        {"overlong form",
+         "a\xC0\xAF"
+         "b",
+         std::nullopt},
         {"surrogate", "a\xED\xB2\x80", std::nullopt},
         {"above the last code point", "\xF4\x90\x80\x80", std::nullopt},
     };

@@ -11,7 +11,9 @@
 namespace quorvane {
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 TEST(CollationTest, LocaleNamesChooseTheirOrder) {
     const std::string a_umlaut = "\xC3\xA4";  // sorts with "a", except in Swedish: after "z"
@@ -20,10 +22,17 @@ TEST(CollationTest, LocaleNamesChooseTheirOrder) {
         bool umlaut_after_z;
     };
     const std::vector<Row> rows = {
-        {"", false},           {"C", false},           {"POSIX", false},
-        {"C.UTF-8", false},    {"de_DE.UTF-8", false}, {"de_DE", false},
-        {"de_DE.UTF-8@euro", false}, {"sv_SE.UTF-8", true}, {"sv_SE", true},
-        {"sv", true},          {"sv_FI.UTF-8@euro", true},
+        {"", false},
+        {"C", false},
+        {"POSIX", false},
+        {"C.UTF-8", false},
+        {"de_DE.UTF-8", false},
+        {"de_DE", false},
+        {"de_DE.UTF-8@euro", false},
+        {"sv_SE.UTF-8", true},
+        {"sv_SE", true},
+        {"sv", true},
+        {"sv_FI.UTF-8@euro", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -44,8 +53,15 @@ TEST(CollationTest, UnknownLocaleFallsBackToAnOrderThatIgnoresCase) {
 
 TEST(CollationTest, IgnoresCaseButNotAccents) {
     Collation collation("");
-    EXPECT_EQ(collation.Compare("\xC3\x89" "cole", "\xC3\xA9" "COLE"), 0);
-    EXPECT_NE(collation.Compare("\xC3\xA9" "cole", "ecole"), 0);
+    EXPECT_EQ(collation.Compare("\xC3\x89"
+                                "cole",
+                                "\xC3\xA9"
+                                "COLE"),
+              0);
+    EXPECT_NE(collation.Compare("\xC3\xA9"
+                                "cole",
+                                "ecole"),
+              0);
     EXPECT_LT(collation.Compare("app", "apple"), 0);
 }
 
@@ -63,10 +79,26 @@ TEST(CollationTest, EmptyTextSortsFirst) {
 
 TEST(CollationTest, SortKeysOrderAsCompareDoes) {
     const std::vector<std::string> texts = {
-        "", "a", "A", "ab", "abc", "b", "\xC3\xA4", "\xC3\x84rlig", "z", "Zebra", "0", "10", "9",
-        "-", "well-known", "\xEF\xBB\xBF", "\xE2\x80\x9Cquoted\xE2\x80\x9D",
+        "",
+        "a",
+        "A",
+        "ab",
+        "abc",
+        "b",
+        "\xC3\xA4",
+        "\xC3\x84rlig",
+        "z",
+        "Zebra",
+        "0",
+        "10",
+        "9",
+        "-",
+        "well-known",
+        "\xEF\xBB\xBF",
+        "\xE2\x80\x9Cquoted\xE2\x80\x9D",
         std::string(300, 'x'),  // longer than the first sort key buffer
-        std::string(300, 'x') + "y", "\xFF\xFE invalid"};
+        std::string(300, 'x') + "y",
+        "\xFF\xFE invalid"};
     for (const char* locale : {"", "sv_SE.UTF-8"}) {
         Collation collation(locale);
         for (const std::string& a : texts) {
@@ -81,7 +113,7 @@ TEST(CollationTest, SortKeysOrderAsCompareDoes) {
 
 // Sets and restores the locale variables around a test.
 class EnvironmentLocaleTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_COLLATE", "LANG"};
 
     void SetUp() override {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-
 namespace quorvane {
 namespace {
 
@@ -20,7 +19,8 @@ Grid ApplePear() {
 
 std::string Repeat(const std::string& line, std::size_t times) {
     std::string text;
-    for (std::size_t i = 0; i < times; ++i) text += line;
+    for (std::size_t i = 0; i < times; ++i)
+        text += line;
     return text;
 }
 

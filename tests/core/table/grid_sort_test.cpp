@@ -17,7 +17,8 @@ const Grid::Row kHeader = {"Word", "Frequency", "Rank"};
 Grid GridOf(const std::vector<Grid::Row>& rows) {
     Grid grid(rows.size() + 1);
     grid.Rows()[0] = kHeader;
-    for (std::size_t i = 0; i < rows.size(); ++i) grid.Rows()[i + 1] = rows[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        grid.Rows()[i + 1] = rows[i];
     return grid;
 }
 
@@ -39,10 +40,9 @@ TEST(SortGridByNumberTest, SortsAscendingAndKeepsEqualKeysInOrder) {
     Grid grid = ListedTable();
     SortGridByNumber(grid, 1);
     EXPECT_EQ(grid.RowAt(0), kHeader);
-    EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"d", "1", "3"},
-                                                      {"c", "1", "4"},
-                                                      {"b", "2", "1"},
-                                                      {"a", "2", "2"}}));
+    EXPECT_EQ(DataRows(grid),
+              (std::vector<Grid::Row>{
+                  {"d", "1", "3"}, {"c", "1", "4"}, {"b", "2", "1"}, {"a", "2", "2"}}));
     SortGridByNumber(grid, 2);
     EXPECT_EQ(grid.Rows(), ListedTable().Rows());
 }
@@ -58,7 +58,8 @@ TEST(SortGridByNumberTest, ManyEqualKeysKeepTheirOrder) {
     std::vector<Grid::Row> expected;
     for (const char* key : {"0", "1", "2"}) {
         for (const Grid::Row& row : rows) {
-            if (row[1] == key) expected.push_back(row);
+            if (row[1] == key)
+                expected.push_back(row);
         }
     }
     EXPECT_EQ(DataRows(grid), expected);
@@ -74,7 +75,8 @@ TEST(SortGridByNumberTest, ReadsSignedSixtyFourBitKeys) {
                         {"g", "0", ""}});
     SortGridByNumber(grid, 1);
     std::vector<std::string> order;
-    for (const Grid::Row& row : DataRows(grid)) order.push_back(row[0]);
+    for (const Grid::Row& row : DataRows(grid))
+        order.push_back(row[0]);
     EXPECT_EQ(order, (std::vector<std::string>{"e", "b", "g", "c", "f", "a", "d"}));
 }
 
@@ -89,14 +91,16 @@ TEST(SortGridByNumberTest, FirstInvalidKeyInRowOrderFailsAndLeavesTheGrid) {
         {"two invalid keys", {"3", "b", "a", "1"}, "\"b\" is an invalid integer"},
         {"invalid key in row 1", {"x", "2", "1"}, "\"x\" is an invalid integer"},
         {"invalid key in the last row", {"3", "2", "1", "1.5"}, "\"1.5\" is an invalid integer"},
-        {"out of 64-bit range", {"1", "9223372036854775808"},
+        {"out of 64-bit range",
+         {"1", "9223372036854775808"},
          "\"9223372036854775808\" is an invalid integer"},
         {"blank around a number", {"2", " 1"}, "\" 1\" is an invalid integer"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<Grid::Row> cells;
-        for (const std::string& key : row.keys) cells.push_back({"w" + key, key, "r"});
+        for (const std::string& key : row.keys)
+            cells.push_back({"w" + key, key, "r"});
         Grid grid = GridOf(cells);
         const std::vector<Grid::Row> before = grid.Rows();
         try {
@@ -164,7 +168,8 @@ TEST(SortRowsAlphabeticallyTest, ManyRowsThatCompareEqualKeepTheirOrder) {
     std::vector<Grid::Row> expected;
     for (const char* fruit : {"apple", "pear"}) {
         for (const Grid::Row& row : rows) {
-            if (Root().Compare(row[0], fruit) == 0) expected.push_back(row);
+            if (Root().Compare(row[0], fruit) == 0)
+                expected.push_back(row);
         }
     }
     EXPECT_EQ(DataRows(grid), expected);
@@ -173,10 +178,11 @@ TEST(SortRowsAlphabeticallyTest, ManyRowsThatCompareEqualKeepTheirOrder) {
 TEST(SortRowsAlphabeticallyTest, PutsTheEmptyTextFirst) {
     // A byte-order mark, a soft hyphen and a control byte weigh nothing in the collation; the
     // empty text must still come before them.
-    const std::vector<std::string> words = {
-        "b", "\xEF\xBB\xBF", "a", "\xC2\xAD", "\x01", "", "-", "0"};
+    const std::vector<std::string> words = {"b", "\xEF\xBB\xBF", "a", "\xC2\xAD", "\x01", "", "-",
+                                            "0"};
     std::vector<Grid::Row> rows;
-    for (const std::string& word : words) rows.push_back({word, "", ""});
+    for (const std::string& word : words)
+        rows.push_back({word, "", ""});
     Grid grid = GridOf(rows);
     SortRowsAlphabetically(grid, 0, Root());
     EXPECT_EQ(grid.Cell(0, 1), "");
@@ -208,7 +214,8 @@ TEST(SortRowsAlphabeticallyTest, FollowsTheLocale) {
         Grid grid = GridOf(rows);
         SortRowsAlphabetically(grid, 0, Collation(row.locale));
         std::vector<std::string> words;
-        for (const Grid::Row& data : DataRows(grid)) words.push_back(data[0]);
+        for (const Grid::Row& data : DataRows(grid))
+            words.push_back(data[0]);
         EXPECT_EQ(words, row.words);
     }
 }

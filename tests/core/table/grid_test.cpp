@@ -41,7 +41,8 @@ TEST(GridTest, ClearAllKeepsTheRows) {
     Grid grid = Filled(7);
     grid.ClearAll();
     EXPECT_EQ(grid.RowCount(), 7u);
-    for (std::size_t row = 0; row < 7; ++row) EXPECT_EQ(grid.RowAt(row), Grid::Row{});
+    for (std::size_t row = 0; row < 7; ++row)
+        EXPECT_EQ(grid.RowAt(row), Grid::Row{});
 }
 
 TEST(GridTest, SetRowCountAddsEmptyRowsAndCutsRowsOff) {

@@ -45,7 +45,10 @@ TEST(Utf8Test, AcceptsWellFormedAndRejectsEveryOtherForm) {
         {"two-byte sequence cut at the end", "abc\xC3", false},
         {"three-byte sequence cut at the end", "abc\xE2\x82", false},
         {"four-byte sequence cut at the end", "abc\xF0\x9F\x98", false},
-        {"sequence cut by ASCII", "\xE2\x82" "A", false},
+        {"sequence cut by ASCII",
+         "\xE2\x82"
+         "A",
+         false},
         {"five-byte form", "\xF8\x88\x80\x80\x80", false},
     };
     for (const Row& row : rows) {

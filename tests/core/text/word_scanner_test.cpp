@@ -17,7 +17,7 @@ using namespace std::string_literals;
 // The separator bytes as the program defines them, written out here rather than taken from the
 // code under test.
 std::set<int> ExpectedSeparators() {
-    return {9,  10, 13, 32, 34, 35, 36, 37, 38, 39, 40,  41,  42,  43,  44,  46, 47,
+    return {9,  10, 13, 32, 34, 35, 36, 37, 38, 39, 40, 41, 42,  43,  44,  46, 47,
             58, 59, 60, 61, 62, 63, 91, 92, 93, 94, 95, 96, 123, 124, 125, 126};
 }
 
@@ -51,7 +51,10 @@ TEST(WordScannerTest, CountWordsCountsSpaceSeparatedWords) {
         {"TAB does not separate", "a\tb", 1},
         {"a TAB alone is a word", "\t", 1},
         {"accented words", "\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9", 2},
-        {"non-breaking space does not separate", "a\xC2\xA0" "b", 1},
+        {"non-breaking space does not separate",
+         "a\xC2\xA0"
+         "b",
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,7 +96,9 @@ TEST(WordScannerTest, NthWordFollowsTheExamples) {
     };
     const std::vector<Row> rows = {
         {"punctuation", "Hello, world! It's 42.", false, {"Hello", "world!", "It", "s", "42"}},
-        {"punctuation, digits separate", "Hello, world! It's 42.", true,
+        {"punctuation, digits separate",
+         "Hello, world! It's 42.",
+         true,
          {"Hello", "world!", "It", "s"}},
         {"digits inside a word", "abc123def", false, {"abc123def"}},
         {"digits split a word", "abc123def", true, {"abc", "def"}},
@@ -104,10 +109,14 @@ TEST(WordScannerTest, NthWordFollowsTheExamples) {
         {"separators only", "\t ,;", false, {}},
         {"empty text", "", false, {}},
         {"last word runs to the end", "one two", false, {"one", "two"}},
-        {"typographic quotes stay in the word", "\xE2\x80\x9Cquoted\xE2\x80\x9D", false,
+        {"typographic quotes stay in the word",
+         "\xE2\x80\x9Cquoted\xE2\x80\x9D",
+         false,
          {"\xE2\x80\x9Cquoted\xE2\x80\x9D"}},
         {"NUL and DEL stay in the word", "a\0b c\x7F"s, false, {"a\0b"s, "c\x7F"}},
-        {"a number alone vanishes under digits", "Room 101, floor 3b", true,
+        {"a number alone vanishes under digits",
+         "Room 101, floor 3b",
+         true,
          {"Room", "floor", "b"}},
     };
     for (const Row& row : rows) {
@@ -125,7 +134,8 @@ TEST(WordScannerTest, NthWordFollowsTheExamples) {
 
 TEST(WordScannerTest, NthWordReachesPastSixteenBitWordNumbers) {
     std::string text;
-    for (int i = 1; i <= 70000; ++i) text += "w" + std::to_string(i) + " ";
+    for (int i = 1; i <= 70000; ++i)
+        text += "w" + std::to_string(i) + " ";
     EXPECT_EQ(NthWord(text, 65535, WordSeparators), "w65535");
     EXPECT_EQ(NthWord(text, 65536, WordSeparators), "w65536");
     EXPECT_EQ(NthWord(text, 65537, WordSeparators), "w65537");
@@ -140,8 +150,10 @@ TEST(WordScannerTest, CountVowelsCountsAsciiVowelsAndY) {
         std::size_t vowels;
     };
     const std::vector<Row> rows = {
-        {"y is a vowel", "rhythm", 1},   {"no vowel", "psst", 0},
-        {"repeated vowels", "Queue", 4}, {"capitals", "YES", 2},
+        {"y is a vowel", "rhythm", 1},
+        {"no vowel", "psst", 0},
+        {"repeated vowels", "Queue", 4},
+        {"capitals", "YES", 2},
         {"accented vowels never count", "\xC3\xA9t\xC3\xA9", 0},
         {"every vowel in both cases", "aeiouyAEIOUY", 12},
         {"empty", "", 0},
@@ -153,7 +165,10 @@ TEST(WordScannerTest, CountVowelsCountsAsciiVowelsAndY) {
 }
 
 TEST(WordScannerTest, LowerCaseAsciiChangesOnlyCapitalAsciiLetters) {
-    EXPECT_EQ(LowerCaseAscii("\xC3\x89" "COLE Zebra"), "\xC3\x89" "cole zebra");
+    EXPECT_EQ(LowerCaseAscii("\xC3\x89"
+                             "COLE Zebra"),
+              "\xC3\x89"
+              "cole zebra");
     EXPECT_EQ(LowerCaseAscii(""), "");
     for (int byte = 0; byte < 256; ++byte) {
         SCOPED_TRACE("byte " + std::to_string(byte));
@@ -164,8 +179,16 @@ TEST(WordScannerTest, LowerCaseAsciiChangesOnlyCapitalAsciiLetters) {
 }
 
 TEST(WordScannerTest, EqualIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
-    EXPECT_TRUE(EqualIgnoringAsciiCase("\xC3\x89" "cole", "\xC3\x89" "COLE"));
-    EXPECT_FALSE(EqualIgnoringAsciiCase("\xC3\x89" "cole", "\xC3\xA9" "cole"));
+    EXPECT_TRUE(
+        EqualIgnoringAsciiCase("\xC3\x89"
+                               "cole",
+                               "\xC3\x89"
+                               "COLE"));
+    EXPECT_FALSE(
+        EqualIgnoringAsciiCase("\xC3\x89"
+                               "cole",
+                               "\xC3\xA9"
+                               "cole"));
     EXPECT_FALSE(EqualIgnoringAsciiCase("a@b", "a`b"));  // 0x40 and 0x60 differ only in one bit
     EXPECT_FALSE(EqualIgnoringAsciiCase("ab", "abc"));
     EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
