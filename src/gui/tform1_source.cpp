@@ -60,11 +60,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button11Click() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText())
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (clipboard == nullptr || !clipboard->hasText())
         return;
     // Replaces the selection, or goes in at the caret; the text around it stays.
-    ui_->Memo1->insertPlainText(UpToFirstNul(data->text()));
+    ui_->Memo1->insertPlainText(UpToFirstNul(clipboard->text()));
 }
 
 void TForm1::Button13Click() {
