@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include <absl/cleanup/cleanup.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,27 +24,6 @@
 namespace quorvane {
 
 namespace {
-
-// Shows the progress bar and "Cancel" for the life of a count, and hides them again however it
-// ends.
-class RunningControls {
-  public:
-    RunningControls(QProgressBar& progress, QWidget& cancel)
-        : progress_(progress), cancel_(cancel) {
-        progress_.show();
-        cancel_.show();
-    }
-    ~RunningControls() {
-        progress_.hide();
-        cancel_.hide();
-    }
-    RunningControls(const RunningControls&) = delete;
-    RunningControls& operator=(const RunningControls&) = delete;
-
-  private:
-    QProgressBar& progress_;
-    QWidget& cancel_;
-};
 
 // The progress bar's steps: one per word examined from the position the bar had, up to the
 // number of space-separated words. The position is never reset between runs. Counts beyond the
@@ -119,7 +100,13 @@ void ListCommand::ListOnlySeekList() {
 }
 
 void ListCommand::Count(ListMode mode, bool ignore_numbers) {
-    RunningControls running(context_.progress, context_.cancel);
+    // The progress bar and "Cancel" show for the life of a count, however it ends.
+    context_.progress.show();
+    context_.cancel.show();
+    absl::Cleanup hide_running_controls = [this] {
+        context_.progress.hide();
+        context_.cancel.hide();
+    };
     ProgressSteps progress(context_.progress, text_.words);
     ListRun run(mode, *text_.utf8, ignore_numbers);
     for (;;) {
