@@ -368,10 +368,7 @@ TEST_F(ListCommandTest, ALengthLimitThatIsNoIntegerEndsInTheErrorReport) {
         Click("Button5");
 
         EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"error report", std::string(c.report) +
-                                           "\r\rPress Ok to ignore and risk data corruption."
-                                           "\rPress Cancel to kill the program."}}));
+                  (std::vector<ShownBox>{{"error report", ExpectedErrorReport(c.report)}}));
         EXPECT_EQ(ShownRows(), before);
         EXPECT_EQ(Label4(), "space separated words: 5");
         EXPECT_FALSE(RunControlsShown());

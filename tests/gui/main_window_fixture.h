@@ -113,6 +113,13 @@ class MainWindowTest : public testing::Test {
     std::unique_ptr<Forms> forms_;
 };
 
+// The error report the window shows for an error, from its first line as the box shows it (with
+// its full stop).
+inline std::string ExpectedErrorReport(std::string_view first_line) {
+    return std::string(first_line) +
+           "\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the program.";
+}
+
 // `count` words taken in turn from a vocabulary of `vocabulary` words ("w0", "w1", ...), sixteen
 // to a line.
 inline std::string CycledWords(std::size_t count, std::size_t vocabulary) {

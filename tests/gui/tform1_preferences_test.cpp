@@ -58,10 +58,8 @@ ShownBox InvalidRange() {
     return {"message", "invalid range!"};
 }
 
-ShownBox Report(const std::string& error) {
-    return {"error report", error +
-                                ".\r\rPress Ok to ignore and risk data corruption."
-                                "\rPress Cancel to kill the program."};
+ShownBox ErrorReportBox(const std::string& error) {
+    return {"error report", ExpectedErrorReport(error)};
 }
 
 class PreferencesPanelTest : public MainWindowTest {
@@ -196,11 +194,11 @@ TEST_F(PreferencesPanelTest, SequencesOfChoicesKeepThePageConsistent) {
          {ChooseItem("ComboBox3", "7"), ClickOn("CheckBox2"), TypeText("ComboBox2", "abc"),
           ChooseItem("ComboBox1", "5")},
          {.check1 = true, .check2 = true, .combo1 = "5", .combo2 = "abc", .combo3 = "7"},
-         {Report("\"abc\" is an invalid integer")}},
+         {ErrorReportBox("\"abc\" is an invalid integer.")}},
         {"a typed lower limit that is no number ends an upper limit choice the same way",
          {ClickOn("CheckBox2"), TypeText("ComboBox1", "1x"), ChooseItem("ComboBox2", "5")},
          {.check1 = true, .check2 = true, .combo1 = "1x", .combo2 = "5"},
-         {Report("\"1x\" is an invalid integer")}},
+         {ErrorReportBox("\"1x\" is an invalid integer.")}},
         {"typing runs no handler, also a text that a list holds",
          {ClickOn("CheckBox2"), TypeText("ComboBox1", "15"), TypeText("ComboBox2", "3"),
           TypeText("ComboBox3", "5")},

@@ -23,13 +23,6 @@
 namespace quorvane::test {
 namespace {
 
-// The error report's text for an error's text that ends without a full stop.
-std::string Report(const std::string& error) {
-    return error +
-           ".\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the "
-           "program.";
-}
-
 class SeekListPanelTest : public MainWindowTest {
   public:
     QListWidget* List() { return Find<QListWidget>("ListBox1"); }
@@ -308,10 +301,11 @@ TEST_F(SeekListPanelTest, AFileThatCannotBeReadLeavesListAndPathAsTheyWere) {
 
         OpenList(path);
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"open", "Open your file"},
-                      {"error report", Report("Unable to open file \"" + path + "\"")}}));
+        EXPECT_EQ(
+            script_.shown,
+            (std::vector<ShownBox>{
+                {"open", "Open your file"},
+                {"error report", ExpectedErrorReport("Unable to open file \"" + path + "\".")}}));
         EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta", "typed since"}));
         EXPECT_EQ(Edit3()->text().toStdString(), first);
     }
@@ -378,10 +372,11 @@ TEST_F(SeekListPanelTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) {
 
         SaveList(path);
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"save", "Save your Results file"},
-                      {"error report", Report("Unable to create file \"" + path + "\"")}}));
+        EXPECT_EQ(
+            script_.shown,
+            (std::vector<ShownBox>{
+                {"save", "Save your Results file"},
+                {"error report", ExpectedErrorReport("Unable to create file \"" + path + "\".")}}));
         EXPECT_EQ(Items(), std::vector<std::string>{"alpha"});
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("folder.seek")));

@@ -25,13 +25,6 @@ namespace {
 
 constexpr char kPrompt[] = "Paste, open or write text here:";
 
-// The error report's text for an error's text that ends without a full stop.
-std::string Report(const std::string& error) {
-    return error +
-           ".\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the "
-           "program.";
-}
-
 class SourcePanelTest : public MainWindowTest {
   public:
     std::string Memo() { return MemoText(*Find<QPlainTextEdit>("Memo1")); }
@@ -170,10 +163,11 @@ TEST_F(SourcePanelTest, AFileThatCannotBeReadLeavesTheTextAndThePathAsTheyWere) 
 
         OpenText(c.path);
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"open", "Open your file"},
-                      {"error report", Report("Unable to open file \"" + c.path + "\"")}}));
+        EXPECT_EQ(
+            script_.shown,
+            (std::vector<ShownBox>{
+                {"open", "Open your file"},
+                {"error report", ExpectedErrorReport("Unable to open file \"" + c.path + "\".")}}));
         EXPECT_EQ(Memo(), "edited since");
         EXPECT_TRUE(Edit2()->isVisible());
         EXPECT_EQ(Edit2()->text().toStdString(), first);
