@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
@@ -107,6 +110,64 @@ INSTANTIATE_TEST_SUITE_P(ResultsPanelTest, ClearTest, testing::ValuesIn(kClearCa
 TEST_F(ResultsPanelTest, ClearAllAtStartKeepsThe500Rows) {
     Click("Button6");
     EXPECT_EQ(GridRows(Results()), std::vector<Row>(500));
+}
+
+// The cells of `indexes` as (row, column), in order.
+std::vector<std::pair<int, int>> Cells(const QModelIndexList& indexes) {
+    std::vector<std::pair<int, int>> cells;
+    for (const QModelIndex& index : indexes)
+        cells.emplace_back(index.row(), index.column());
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+TEST_F(ResultsPanelTest, ClearCommandsKeepTheSelectionAndTheScrollPosition) {
+    SetMemoText(CycledWords(2000, 2000));
+    Click("Button5");
+    auto* table = Find<QTableView>("StringGrid1");
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 2000);
+    // Rows 1500 to 1510 selected in all three columns, row 1500 at the top of the view.
+    QItemSelectionModel* selection = table->selectionModel();
+    selection->select(QItemSelection(model->index(1500, 0), model->index(1510, 2)),
+                      QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(model->index(1505, 1), QItemSelectionModel::NoUpdate);
+    table->scrollTo(model->index(1500, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    QScrollBar* scroll_bar = table->verticalScrollBar();
+    const int scrolled_to = scroll_bar->value();
+    ASSERT_GT(scrolled_to, scroll_bar->maximum() / 2) << "the table did not scroll";
+    std::vector<std::pair<int, int>> selected;
+    for (int row = 1500; row <= 1510; ++row) {
+        for (int column = 0; column < 3; ++column)
+            selected.emplace_back(row, column);
+    }
+    ASSERT_EQ(Cells(selection->selectedIndexes()), selected);
+
+    struct Step {
+        const char* button;
+        std::vector<int> emptied;  // the columns empty afterwards
+    };
+    for (const Step& step :
+         {Step{"Button16", {1}}, Step{"Button18", {1, 2}}, Step{"Button6", {0, 1, 2}}}) {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        QApplication::processEvents();
+
+        EXPECT_EQ(Cells(selection->selectedIndexes()), selected);
+        EXPECT_EQ(Cells({selection->currentIndex()}),
+                  (std::vector<std::pair<int, int>>{{1505, 1}}));
+        EXPECT_EQ(scroll_bar->value(), scrolled_to);
+        ASSERT_EQ(model->rowCount(), 2000);
+        for (int column = 0; column < 3; ++column) {
+            const bool emptied =
+                std::find(step.emptied.begin(), step.emptied.end(), column) != step.emptied.end();
+            int empty_cells = 0;
+            for (int row = 0; row < 2000; ++row)
+                empty_cells += model->index(row, column).data().toString().isEmpty() ? 1 : 0;
+            EXPECT_EQ(empty_cells, emptied ? 2000 : 0) << "column " << column;
+        }
+    }
 }
 
 struct CopyCase {
