@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -342,6 +342,19 @@ LargeText CycledText(std::size_t vocabulary, std::size_t bytes) {
     return cycled;
 }
 
+// The percentage of one progress report "Counting words: NN%" (NN as printf's "%2u" writes
+// it), or -1 for any other text.
+int ProgressPercentage(std::string_view report) {
+    constexpr std::string_view kLabel = "Counting words: ";
+    if (report.size() != kLabel.size() + 3 || !report.starts_with(kLabel) || !report.ends_with('%'))
+        return -1;
+    const char tens = report[kLabel.size()];
+    const char ones = report[kLabel.size() + 1];
+    if ((tens != ' ' && (tens < '1' || tens > '9')) || ones < '0' || ones > '9')
+        return -1;
+    return (tens == ' ' ? 0 : tens - '0') * 10 + (ones - '0');
+}
+
 TEST_F(CliTest, LargeInputShowsProgressOnATerminal) {
     // Progress shows every 100 ms of counting: the text keeps the tool counting for several
     // times that. An optimised build counts a few words over and over too fast for that, so it
@@ -367,11 +380,10 @@ TEST_F(CliTest, LargeInputShowsProgressOnATerminal) {
     std::vector<int> percentages;
     std::istringstream reports(shown.substr(1));
     std::string report;
-    const std::regex progress("Counting words: ([ \\d]\\d)%");
     while (std::getline(reports, report, '\r')) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(report, match, progress)) << testing::PrintToString(report);
-        percentages.push_back(std::stoi(match[1].str()));
+        const int percentage = ProgressPercentage(report);
+        ASSERT_GE(percentage, 0) << testing::PrintToString(report);
+        percentages.push_back(percentage);
     }
     EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()))
         << testing::PrintToString(percentages);
