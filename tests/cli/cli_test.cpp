@@ -1,11 +1,22 @@
 // quorvane-cli run as a user runs it: arguments, standard input, files, output and exit status.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,6 +66,70 @@ class CliTest : public testing::Test {
         command += " < .in > .out 2> .err";
         int status = std::system(command.c_str());
         return {WEXITSTATUS(status), ReadFile(Path(".out")), ReadFile(Path(".err"))};
+    }
+
+    // Runs the tool as Run does, but with standard error on a terminal, as in a user's shell: `err`
+    // is every byte that the terminal received.
+    Result RunOnTerminal(const std::vector<std::string>& arguments,
+                         const std::string& input) const {
+        Write(".in", input);
+        // A raw terminal passes the bytes on as written, without turning LF into CR LF.
+        termios raw{};
+        ::cfmakeraw(&raw);
+        int terminal = -1;
+        int terminal_side = -1;
+        if (::openpty(&terminal, &terminal_side, nullptr, &raw, nullptr) != 0) {
+            ADD_FAILURE() << "openpty failed: " << std::strerror(errno);
+            return {-1, "", ""};
+        }
+        // Everything the child needs is made before fork: between fork and exec it only calls
+        // functions that are safe there.
+        const std::string in_path = Path(".in").string();
+        const std::string out_path = Path(".out").string();
+        const int in = ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::vector<std::string> words = {QUORVANE_CLI_PATH};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string folder = folder_.string();
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(folder.c_str()) != 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+                ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(terminal_side, STDERR_FILENO) < 0)
+                ::_exit(126);
+            ::close(terminal);
+            ::close(terminal_side);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in);
+        ::close(out);
+        ::close(terminal_side);
+        // Read while the tool runs, so that it never waits on a full terminal; reading fails with
+        // EIO once the tool has closed its side.
+        std::string received;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n > 0) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+        ::close(terminal);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) {
+            ADD_FAILURE() << "the tool did not run";
+            return {-1, "", received};
+        }
+        return {WEXITSTATUS(status), ReadFile(Path(".out")), received};
     }
 
   private:
@@ -235,6 +310,91 @@ TEST_F(CliTest, LargeInputKeepsProgressOffStandardOutput) {
     EXPECT_EQ(result.out, "Word\tFrequency\tRank\r\nalpha\t" + std::to_string(text.size() / 12) +
                               "\t1\r\ngamma\t" + std::to_string(text.size() / 24) +
                               "\t2\r\nbeta\t" + std::to_string(text.size() / 24) + "\t3\r\n");
+    // Standard error is a file, no terminal: no progress.
+    EXPECT_EQ(result.err, "");
+}
+
+// A large text and the tool's tsv output for it.
+struct LargeText {
+    std::string text;
+    std::string tsv;
+};
+
+// A text of at least `bytes` bytes that goes through the words "w0" to "w<vocabulary - 1>" a
+// whole number of times, and the tool's tsv output for it: every word as often, ties in reverse
+// alphabetical order.
+LargeText CycledText(std::size_t vocabulary, std::size_t bytes) {
+    std::vector<std::string> words;
+    std::string cycle;
+    for (std::size_t i = 0; i < vocabulary; ++i) {
+        words.push_back("w" + std::to_string(i));
+        cycle += words.back() + (i % 16 == 15 ? "\r\n" : " ");
+    }
+    LargeText cycled;
+    std::size_t times = 0;
+    for (; cycled.text.size() < bytes; ++times)
+        cycled.text += cycle;
+    std::sort(words.begin(), words.end(), std::greater<>());
+    cycled.tsv = "Word\tFrequency\tRank\r\n";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        cycled.tsv +=
+            words[i] + "\t" + std::to_string(times) + "\t" + std::to_string(i + 1) + "\r\n";
+    return cycled;
+}
+
+// The percentage of one progress report "Counting words: NN%" (NN as printf's "%2u" writes
+// it), or -1 for any other text.
+int ProgressPercentage(std::string_view report) {
+    constexpr std::string_view kLabel = "Counting words: ";
+    if (report.size() != kLabel.size() + 3 || !report.starts_with(kLabel) || !report.ends_with('%'))
+        return -1;
+    const char tens = report[kLabel.size()];
+    const char ones = report[kLabel.size() + 1];
+    if ((tens != ' ' && (tens < '1' || tens > '9')) || ones < '0' || ones > '9')
+        return -1;
+    return (tens == ' ' ? 0 : tens - '0') * 10 + (ones - '0');
+}
+
+TEST_F(CliTest, LargeInputShowsProgressOnATerminal) {
+    // Progress shows every 100 ms of counting: the text keeps the tool counting for several
+    // times that. An optimised build counts a few words over and over too fast for that, so it
+    // gets a text of a million different words.
+#ifdef NDEBUG
+    const LargeText large = CycledText(1'200'000, 9u << 20);
+#else
+    const LargeText large = CycledText(1000, 9u << 20);
+#endif
+    Result result = RunOnTerminal({"--format", "tsv"}, large.text);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == large.tsv)
+        << "standard output differs from the expected " << large.tsv.size()
+        << " bytes: " << result.out.substr(0, 200);
+
+    // "Counting words: NN%" at the start of the line, again and again with a percentage that
+    // never goes down, and at the end the line blanked out for the shell's prompt.
+    const std::string blank_line = "\r                     \r";
+    ASSERT_TRUE(result.err.ends_with(blank_line)) << testing::PrintToString(result.err);
+    const std::string shown = result.err.substr(0, result.err.size() - blank_line.size());
+    ASSERT_FALSE(shown.empty()) << "no progress shown";
+    ASSERT_EQ(shown.front(), '\r') << testing::PrintToString(result.err);
+    std::vector<int> percentages;
+    std::istringstream reports(shown.substr(1));
+    std::string report;
+    while (std::getline(reports, report, '\r')) {
+        const int percentage = ProgressPercentage(report);
+        ASSERT_GE(percentage, 0) << testing::PrintToString(report);
+        percentages.push_back(percentage);
+    }
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()))
+        << testing::PrintToString(percentages);
+    EXPECT_LE(percentages.back(), 99);
+}
+
+TEST_F(CliTest, SmallInputShowsNoProgressOnATerminal) {
+    Result result = RunOnTerminal({}, kExample);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "Word;Frequency;Rank\r\nTHE;3;1\r\nsaw;1;2\r\nEND;1;3\r\ndog;1;4\r\ncat;1;5\r\n");
     EXPECT_EQ(result.err, "");
 }
 

@@ -22,6 +22,8 @@
 namespace quorvane::test {
 namespace {
 
+using test::PrintTo;
+
 class AboutHelpTest : public MainWindowTest {
   public:
     void SetUp() override {
@@ -212,46 +214,49 @@ TEST_F(AboutHelpTest, MenuShowsOneWindowAndBringsItToTheFront) {
     }
 }
 
-TEST_F(AboutHelpTest, ButtonAndCloseBoxHideTheWindowAndTheMenuShowsItAgainUnchanged) {
-    struct Case {
-        const char* name;
-        const Secondary& secondary;
-        std::function<bool(QWidget*)> hide;  // true when the window accepted
-    };
-    const auto click_button = [](QWidget* window) {
-        QTest::mouseClick(In<QPushButton>(window, "Button1"), Qt::LeftButton);
-        return true;
-    };
-    const auto close_box = [](QWidget* window) { return window->windowHandle()->close(); };
-    const std::vector<Case> cases = {
-        {"About, OK", kSecondaries[0], click_button},
-        {"About, close box", kSecondaries[0], close_box},
-        {"Help, Close", kSecondaries[1], click_button},
-        {"Help, close box", kSecondaries[1], close_box},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        QPointer<QWidget> window = c.secondary.window();
-        Trigger(c.secondary.menu_item);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        const QImage before = Look(window);
-
-        EXPECT_TRUE(c.hide(window));
-        QApplication::processEvents();
-
-        ASSERT_FALSE(window.isNull()) << "destroyed instead of hidden";
-        EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(form().isVisible());
-        EXPECT_FALSE(form().Terminating());
-
-        Trigger(c.secondary.menu_item);
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window, c.secondary.window());
-        EXPECT_EQ(Look(window), before);
-    }
+struct HideCase {
+    const char* name;
+    const Secondary& secondary;
+    std::function<bool(QWidget*)> hide;  // true when the window accepted
+};
+bool ClickItsButton(QWidget* window) {
+    QTest::mouseClick(AboutHelpTest::In<QPushButton>(window, "Button1"), Qt::LeftButton);
+    return true;
 }
+bool UseTheCloseBox(QWidget* window) {
+    return window->windowHandle()->close();
+}
+const std::vector<HideCase> kHideCases = {
+    {"About, OK", kSecondaries[0], ClickItsButton},
+    {"About, close box", kSecondaries[0], UseTheCloseBox},
+    {"Help, Close", kSecondaries[1], ClickItsButton},
+    {"Help, close box", kSecondaries[1], UseTheCloseBox},
+};
+
+using HideTest = WindowCaseTest<HideCase, AboutHelpTest>;
+
+TEST_P(HideTest, ButtonAndCloseBoxHideTheWindowAndTheMenuShowsItAgainUnchanged) {
+    const HideCase& c = GetParam();
+    QPointer<QWidget> window = c.secondary.window();
+    Trigger(c.secondary.menu_item);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QImage before = Look(window);
+
+    EXPECT_TRUE(c.hide(window));
+    QApplication::processEvents();
+
+    ASSERT_FALSE(window.isNull()) << "destroyed instead of hidden";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().Terminating());
+
+    Trigger(c.secondary.menu_item);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window, c.secondary.window());
+    EXPECT_EQ(Look(window), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(AboutHelpTest, HideTest, testing::ValuesIn(kHideCases), CaseName());
 
 TEST_F(AboutHelpTest, BothOpenAndCloseWhileAListRunCounts) {
     SetMemoText(CycledWords(1'000'000, 1000));

@@ -9,13 +9,12 @@
 #include "core/base/error.h"
 #include "gui/error_report.h"
 #include "gui/qt_user_dialogs.h"
+#include "main_window_fixture.h"
 
 namespace quorvane::test {
 namespace {
 
 TEST(ErrorReportTest, TextEndsTheErrorWithAFullStopAndAddsTheChoices) {
-    const std::string choices =
-        "\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the program.";
     struct Case {
         const char* name;
         std::string error;
@@ -32,7 +31,7 @@ TEST(ErrorReportTest, TextEndsTheErrorWithAFullStopAndAddsTheChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ErrorReportText(c.error).toStdString(), c.report + choices);
+        EXPECT_EQ(ErrorReportText(c.error).toStdString(), ExpectedErrorReport(c.report));
     }
 }
 

@@ -20,6 +20,8 @@
 namespace quorvane::test {
 namespace {
 
+using test::PrintTo;
+
 using ListCommandTest = MainWindowTest;
 
 std::map<std::string, std::uint64_t> CountsByWord(const std::vector<Row>& rows) {
@@ -40,116 +42,119 @@ struct ListCase {
     std::size_t row_count = 0;  // the grid's rows when no word is listed (0: rows.size() + 1)
 };
 
-TEST_F(ListCommandTest, FillsTheTableAndTheLabelInBothModes) {
-    const std::vector<ListCase> cases = {
-        {.name = "all words, ties in reverse alphabetical order",
-         .text = "b a b c a",
-         .rows = {{"b", "2", "1"}, {"a", "2", "2"}, {"c", "1", "3"}},
-         .label = "space separated words: 5"},
-        {.name = "all words, one word in three spellings shown as written last",
-         .text = "The cat saw the dog. THE END",
-         .rows = {{"THE", "3", "1"},
-                  {"saw", "1", "2"},
-                  {"END", "1", "3"},
-                  {"dog", "1", "4"},
-                  {"cat", "1", "5"}},
-         .label = "space separated words: 7"},
-        {.name = "only Seek List: an item missing from the text gives no row",
-         .text = "The cat saw the dog. THE END",
-         .only_seek_list = true,
-         .seek_list = {"The", "dog", "zebra"},
-         .rows = {{"THE", "3", "1"}, {"dog", "1", "2"}},
-         .label = "space separated words: 7"},
-        {.name = "only Seek List: an item listed twice gives two rows",
-         .text = "The cat saw the dog. THE END",
-         .only_seek_list = true,
-         .seek_list = {"the", "The"},
-         .rows = {{"THE", "3", "1"}, {"THE", "3", "2"}},
-         .label = "space separated words: 7"},
-        {.name = "only Seek List ignores the Preferences filters",
-         .text = "I saw a cat 42",
-         .only_seek_list = true,
-         .seek_list = {"a", "42"},
-         .checked = {"CheckBox1", "CheckBox3", "CheckBox6"},
-         .rows = {{"a", "1", "1"}, {"42", "1", "2"}},
-         .label = "space separated words: 5"},
-        {.name = "length limits 2 and 20 drop one-byte words",
-         .text = "I saw a cat",
-         .checked = {"CheckBox1"},
-         .rows = {{"saw", "1", "1"}, {"cat", "1", "2"}},
-         .label = "space separated words: 4"},
-        {.name = "vowel filter",
-         .text = "rhythm psst hmm",
-         .checked = {"CheckBox3"},
-         .rows = {{"rhythm", "1", "1"}},
-         .label = "space separated words: 3"},
-        {.name = "ignore numbers",
-         .text = "Room 101, floor 3b",
-         .checked = {"CheckBox6"},
-         .rows = {{"Room", "1", "1"}, {"floor", "1", "2"}, {"b", "1", "3"}},
-         .label = "space separated words: 4"},
-        {.name = "blanks only: header row alone, row count kept",
-         .text = "   \r\n ",
-         .rows = std::vector<Row>(499),
-         .label = "space separated words: 0",
-         .row_count = 500},
-    };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText(c.text);
-        SetSeekList(c.seek_list);
-        for (const char* box : c.checked)
-            Find<QCheckBox>(box)->setChecked(true);
-        Find<QRadioButton>(c.only_seek_list ? "RadioButton2" : "RadioButton1")->setChecked(true);
+const std::vector<ListCase> kListCases = {
+    {.name = "all words, ties in reverse alphabetical order",
+     .text = "b a b c a",
+     .rows = {{"b", "2", "1"}, {"a", "2", "2"}, {"c", "1", "3"}},
+     .label = "space separated words: 5"},
+    {.name = "all words, one word in three spellings shown as written last",
+     .text = "The cat saw the dog. THE END",
+     .rows = {{"THE", "3", "1"},
+              {"saw", "1", "2"},
+              {"END", "1", "3"},
+              {"dog", "1", "4"},
+              {"cat", "1", "5"}},
+     .label = "space separated words: 7"},
+    {.name = "only Seek List: an item missing from the text gives no row",
+     .text = "The cat saw the dog. THE END",
+     .only_seek_list = true,
+     .seek_list = {"The", "dog", "zebra"},
+     .rows = {{"THE", "3", "1"}, {"dog", "1", "2"}},
+     .label = "space separated words: 7"},
+    {.name = "only Seek List: an item listed twice gives two rows",
+     .text = "The cat saw the dog. THE END",
+     .only_seek_list = true,
+     .seek_list = {"the", "The"},
+     .rows = {{"THE", "3", "1"}, {"THE", "3", "2"}},
+     .label = "space separated words: 7"},
+    {.name = "only Seek List ignores the Preferences filters",
+     .text = "I saw a cat 42",
+     .only_seek_list = true,
+     .seek_list = {"a", "42"},
+     .checked = {"CheckBox1", "CheckBox3", "CheckBox6"},
+     .rows = {{"a", "1", "1"}, {"42", "1", "2"}},
+     .label = "space separated words: 5"},
+    {.name = "length limits 2 and 20 drop one-byte words",
+     .text = "I saw a cat",
+     .checked = {"CheckBox1"},
+     .rows = {{"saw", "1", "1"}, {"cat", "1", "2"}},
+     .label = "space separated words: 4"},
+    {.name = "vowel filter",
+     .text = "rhythm psst hmm",
+     .checked = {"CheckBox3"},
+     .rows = {{"rhythm", "1", "1"}},
+     .label = "space separated words: 3"},
+    {.name = "ignore numbers",
+     .text = "Room 101, floor 3b",
+     .checked = {"CheckBox6"},
+     .rows = {{"Room", "1", "1"}, {"floor", "1", "2"}, {"b", "1", "3"}},
+     .label = "space separated words: 4"},
+    {.name = "blanks only: header row alone, row count kept",
+     .text = "   \r\n ",
+     .rows = std::vector<Row>(499),
+     .label = "space separated words: 0",
+     .row_count = 500},
+};
 
-        Click("Button5");
+using ListFillsTest = WindowCaseTest<ListCase>;
 
-        EXPECT_EQ(ShownRows(), c.rows);
-        EXPECT_EQ(Results().grid().RowCount(), c.row_count ? c.row_count : c.rows.size() + 1);
-        EXPECT_EQ(Results().grid().RowAt(0), (Row{"Word", "Frequency", "Rank"}));
-        EXPECT_EQ(Label4(), c.label);
-        EXPECT_FALSE(RunControlsShown());
-        EXPECT_TRUE(script_.shown.empty());
-    }
+TEST_P(ListFillsTest, FillsTheTableAndTheLabelInBothModes) {
+    const ListCase& c = GetParam();
+    SetMemoText(c.text);
+    SetSeekList(c.seek_list);
+    for (const char* box : c.checked)
+        Find<QCheckBox>(box)->setChecked(true);
+    Find<QRadioButton>(c.only_seek_list ? "RadioButton2" : "RadioButton1")->setChecked(true);
+
+    Click("Button5");
+
+    EXPECT_EQ(ShownRows(), c.rows);
+    EXPECT_EQ(Results().grid().RowCount(), c.row_count ? c.row_count : c.rows.size() + 1);
+    EXPECT_EQ(Results().grid().RowAt(0), (Row{"Word", "Frequency", "Rank"}));
+    EXPECT_EQ(Label4(), c.label);
+    EXPECT_FALSE(RunControlsShown());
+    EXPECT_TRUE(script_.shown.empty());
 }
 
-TEST_F(ListCommandTest, EmptyTextOrEmptySeekListChangesNothing) {
-    struct Case {
-        const char* name;
-        std::string text;
-        bool only_seek_list;
-        std::vector<std::string> seek_list;
-        std::vector<ShownBox> shown;
-    };
-    const ShownBox seek_list_empty{"message", "\"Seek List\" is empty"};
-    const std::vector<Case> cases = {
-        {"all words, empty text", "", false, {}, {}},
-        {"only Seek List, empty text", "", true, {"word"}, {}},
-        {"only Seek List, empty list", "some words", true, {}, {seek_list_empty}},
-        {"only Seek List, both empty", "", true, {}, {seek_list_empty}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText("b a b");
-        Click("Button5");
-        const std::vector<Row> before = ShownRows();
-        SetMemoText(c.text);
-        SetSeekList(c.seek_list);
-        Find<QRadioButton>(c.only_seek_list ? "RadioButton2" : "RadioButton1")->setChecked(true);
-        script_.shown.clear();
+INSTANTIATE_TEST_SUITE_P(ListCommandTest, ListFillsTest, testing::ValuesIn(kListCases), CaseName());
 
-        Click("Button5");
+struct NothingToListCase {
+    const char* name;
+    std::string text;
+    bool only_seek_list;
+    std::vector<std::string> seek_list;
+    std::vector<ShownBox> shown;
+};
+const ShownBox kSeekListEmpty{"message", "\"Seek List\" is empty"};
+const std::vector<NothingToListCase> kNothingToListCases = {
+    {"all words, empty text", "", false, {}, {}},
+    {"only Seek List, empty text", "", true, {"word"}, {}},
+    {"only Seek List, empty list", "some words", true, {}, {kSeekListEmpty}},
+    {"only Seek List, both empty", "", true, {}, {kSeekListEmpty}},
+};
 
-        EXPECT_EQ(script_.shown, c.shown);
-        EXPECT_EQ(ShownRows(), before);
-        EXPECT_EQ(Label4(), "space separated words: 3");
-        EXPECT_FALSE(RunControlsShown());
-    }
+using NothingToListTest = WindowCaseTest<NothingToListCase>;
+
+TEST_P(NothingToListTest, EmptyTextOrEmptySeekListChangesNothing) {
+    const NothingToListCase& c = GetParam();
+    SetMemoText("b a b");
+    Click("Button5");
+    const std::vector<Row> before = ShownRows();
+    SetMemoText(c.text);
+    SetSeekList(c.seek_list);
+    Find<QRadioButton>(c.only_seek_list ? "RadioButton2" : "RadioButton1")->setChecked(true);
+    script_.shown.clear();
+
+    Click("Button5");
+
+    EXPECT_EQ(script_.shown, c.shown);
+    EXPECT_EQ(ShownRows(), before);
+    EXPECT_EQ(Label4(), "space separated words: 3");
+    EXPECT_FALSE(RunControlsShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(ListCommandTest, NothingToListTest, testing::ValuesIn(kNothingToListCases),
+                         CaseName());
 
 TEST_F(ListCommandTest, ASecondRunReplacesTheWholeTable) {
     SetMemoText(CycledWords(300, 300));
@@ -304,85 +309,86 @@ TEST_F(ListCommandTest, SortsDuringARunActOnThePreviousTable) {
     EXPECT_EQ(ShownRows().size(), 1000u);
 }
 
-TEST_F(ListCommandTest, ExitOrCloseDuringARunStopsItAndEndsTheProgram) {
-    struct Case {
-        const char* name;
-        std::function<void(MainWindowTest&)> end_program;
-    };
-    const std::vector<Case> cases = {
-        {"File -> Exit", [](MainWindowTest& t) { t.Trigger("MenuItem11"); }},
-        {"closing the main window", [](MainWindowTest& t) { t.form().close(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText(CycledWords(1'000'000, 1000));
-        int examined_at_exit = 0;
-        bool click_returned = false;
-        QTimer::singleShot(0, &form(), [&] {
-            DuringRun([&] {
-                examined_at_exit = Find<QProgressBar>("ProgressBar1")->value();
-                c.end_program(*this);
-            });
-            Click("Button5");
-            click_returned = true;
+struct EndProgramCase {
+    const char* name;
+    std::function<void(MainWindowTest&)> end_program;
+};
+const std::vector<EndProgramCase> kEndProgramCases = {
+    {"File -> Exit", [](MainWindowTest& t) { t.Trigger("MenuItem11"); }},
+    {"closing the main window", [](MainWindowTest& t) { t.form().close(); }},
+};
+
+using EndProgramTest = WindowCaseTest<EndProgramCase>;
+
+TEST_P(EndProgramTest, ExitOrCloseDuringARunStopsItAndEndsTheProgram) {
+    const EndProgramCase& c = GetParam();
+    SetMemoText(CycledWords(1'000'000, 1000));
+    int examined_at_exit = 0;
+    bool click_returned = false;
+    QTimer::singleShot(0, &form(), [&] {
+        DuringRun([&] {
+            examined_at_exit = Find<QProgressBar>("ProgressBar1")->value();
+            c.end_program(*this);
         });
-        QTimer::singleShot(60'000, &form(), [] { QCoreApplication::exit(99); });
+        Click("Button5");
+        click_returned = true;
+    });
+    QTimer::singleShot(60'000, &form(), [] { QCoreApplication::exit(99); });
 
-        const int status = QApplication::exec();
+    const int status = QApplication::exec();
 
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(click_returned);
-        EXPECT_TRUE(form().Terminating());
-        // The run stopped at its next slice and wrote what it had counted.
-        EXPECT_EQ(CountedWords(ShownRows()), static_cast<std::uint64_t>(examined_at_exit));
-        EXPECT_LT(examined_at_exit, 1'000'000);
-    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(click_returned);
+    EXPECT_TRUE(form().Terminating());
+    // The run stopped at its next slice and wrote what it had counted.
+    EXPECT_EQ(CountedWords(ShownRows()), static_cast<std::uint64_t>(examined_at_exit));
+    EXPECT_LT(examined_at_exit, 1'000'000);
 }
 
-TEST_F(ListCommandTest, ALengthLimitThatIsNoIntegerEndsInTheErrorReport) {
-    struct Case {
-        const char* name;
-        const char* min;
-        const char* max;
-        const char* report;
-    };
-    const std::vector<Case> cases = {
-        {"typed minimum", "abc", "20", "\"abc\" is an invalid integer."},
-        {"emptied maximum", "2", "", "\"\" is an invalid integer."},
-        {"number with a blank", "2", " 9", "\" 9\" is an invalid integer."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText("b a b c a");
-        Click("Button5");
-        const std::vector<Row> before = ShownRows();
-        Find<QCheckBox>("CheckBox1")->setChecked(true);
-        Find<QComboBox>("ComboBox1")->setEditText(c.min);
-        Find<QComboBox>("ComboBox2")->setEditText(c.max);
-        SetMemoText("other words here");
+INSTANTIATE_TEST_SUITE_P(ListCommandTest, EndProgramTest, testing::ValuesIn(kEndProgramCases),
+                         CaseName());
 
-        Click("Button5");
+struct LengthLimitCase {
+    const char* name;
+    const char* min;
+    const char* max;
+    const char* report;
+};
+const std::vector<LengthLimitCase> kLengthLimitCases = {
+    {"typed minimum", "abc", "20", "\"abc\" is an invalid integer."},
+    {"emptied maximum", "2", "", "\"\" is an invalid integer."},
+    {"number with a blank", "2", " 9", "\" 9\" is an invalid integer."},
+};
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"error report", std::string(c.report) +
-                                           "\r\rPress Ok to ignore and risk data corruption."
-                                           "\rPress Cancel to kill the program."}}));
-        EXPECT_EQ(ShownRows(), before);
-        EXPECT_EQ(Label4(), "space separated words: 5");
-        EXPECT_FALSE(RunControlsShown());
+using LengthLimitTest = WindowCaseTest<LengthLimitCase>;
 
-        // OK goes on: the next "List!" runs.
-        Find<QCheckBox>("CheckBox1")->setChecked(false);
-        Click("Button5");
-        EXPECT_EQ(ShownRows().size(), 3u);
-        EXPECT_EQ(Label4(), "space separated words: 3");
-    }
+TEST_P(LengthLimitTest, ALengthLimitThatIsNoIntegerEndsInTheErrorReport) {
+    const LengthLimitCase& c = GetParam();
+    SetMemoText("b a b c a");
+    Click("Button5");
+    const std::vector<Row> before = ShownRows();
+    Find<QCheckBox>("CheckBox1")->setChecked(true);
+    Find<QComboBox>("ComboBox1")->setEditText(c.min);
+    Find<QComboBox>("ComboBox2")->setEditText(c.max);
+    SetMemoText("other words here");
+
+    Click("Button5");
+
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{{"error report", ExpectedErrorReport(c.report)}}));
+    EXPECT_EQ(ShownRows(), before);
+    EXPECT_EQ(Label4(), "space separated words: 5");
+    EXPECT_FALSE(RunControlsShown());
+
+    // OK goes on: the next "List!" runs.
+    Find<QCheckBox>("CheckBox1")->setChecked(false);
+    Click("Button5");
+    EXPECT_EQ(ShownRows().size(), 3u);
+    EXPECT_EQ(Label4(), "space separated words: 3");
 }
+
+INSTANTIATE_TEST_SUITE_P(ListCommandTest, LengthLimitTest, testing::ValuesIn(kLengthLimitCases),
+                         CaseName());
 
 TEST_F(ListCommandTest, CancelInTheErrorReportEndsTheProgramAtOnce) {
     EXPECT_EXIT(

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +115,75 @@ class MainWindowTest : public testing::Test {
     ScriptedDialogs::Script script_;
     std::unique_ptr<Forms> forms_;
 };
+
+// A window test run once for each case of a table, in a fresh window each time.
+template <class Case, class Fixture = MainWindowTest>
+class WindowCaseTest : public Fixture, public testing::WithParamInterface<Case> {};
+
+// `text` as a test name: its letters and digits, any run of other characters one "_".
+inline std::string TestName(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum) {
+            name += c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
+// The name of a case: its own `name`, the text of a plain string, or for a combination of
+// tables the names of its parts joined by "_".
+template <class Case>
+std::string CaseNameOf(const Case& c) {
+    if constexpr (std::is_convertible_v<const Case&, std::string_view>) {
+        return TestName(c);
+    } else {
+        return TestName(c.name);
+    }
+}
+template <class... Parts>
+std::string CaseNameOf(const std::tuple<Parts...>& parts) {
+    return std::apply(
+        [](const auto&... part) {
+            std::string name;
+            ((name += (name.empty() ? "" : "_") + CaseNameOf(part)), ...);
+            return name;
+        },
+        parts);
+}
+
+// Prints a case as its name in the test's messages, instead of its bytes. GoogleTest finds it
+// through the case's own namespace: a test file whose cases are in an unnamed namespace says
+// `using test::PrintTo;` there.
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << '"' << c.name << '"';
+}
+
+// Names each instance of a table test after its case, so that every case is an entry of its own
+// in the test list.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return CaseNameOf(info.param);
+    }
+};
+
+// The error report the window shows for an error, from its first line as the box shows it (with
+// its full stop).
+inline std::string ExpectedErrorReport(std::string_view first_line) {
+    return std::string(first_line) +
+           "\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the program.";
+}
 
 // `count` words taken in turn from a vocabulary of `vocabulary` words ("w0", "w1", ...), sixteen
 // to a line.

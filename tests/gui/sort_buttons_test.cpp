@@ -95,12 +95,10 @@ TEST_F(SortButtonsTest, AKeyThatIsNoIntegerEndsInTheErrorReportWithTheTableUncha
         SCOPED_TRACE(c.button);
         script_.shown.clear();
         Click(c.button);
-        EXPECT_EQ(
-            script_.shown,
-            (std::vector<ShownBox>{
-                {"error report", std::string(c.key) +
-                                     " is an invalid integer.\r\rPress Ok to ignore and risk "
-                                     "data corruption.\rPress Cancel to kill the program."}}));
+        EXPECT_EQ(script_.shown,
+                  (std::vector<ShownBox>{
+                      {"error report",
+                       ExpectedErrorReport(std::string(c.key) + " is an invalid integer.")}}));
         EXPECT_EQ(Results().grid().Rows(), rows);
         EXPECT_EQ(ShownRows().size(), 3u);
     }

@@ -8,11 +8,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
@@ -20,6 +24,8 @@
 
 namespace quorvane::test {
 namespace {
+
+using test::PrintTo;
 
 using ResultsPanelTest = MainWindowTest;
 
@@ -59,116 +65,175 @@ class WorkingFolder {
     std::filesystem::path previous_;
 };
 
-TEST_F(ResultsPanelTest, ClearCommandsEmptyCellsAndKeepEveryRow) {
-    struct Case {
-        const char* name;
-        std::function<void(MainWindowTest&)> press;
-        std::vector<Row> grid;
-    };
-    const std::vector<Case> cases = {
-        {"Clear col over Frequency",
-         [](MainWindowTest& t) { t.Click("Button16"); },
-         {{"Word", "", "Rank"}, {"apple", "", "1"}, {"pear", "", "2"}}},
-        {"Clear col over Rank",
-         [](MainWindowTest& t) { t.Click("Button18"); },
-         {{"Word", "Frequency", ""}, {"apple", "3", ""}, {"pear", "1", ""}}},
-        {"Clear all", [](MainWindowTest& t) { t.Click("Button6"); }, std::vector<Row>(3)},
-        {"Results -> Clear all", [](MainWindowTest& t) { t.Trigger("MenuItem18"); },
-         std::vector<Row>(3)},
-        {"both Clear col, then Clear all",
-         [](MainWindowTest& t) {
-             t.Click("Button16");
-             t.Click("Button18");
-             t.Click("Button6");
-         },
-         std::vector<Row>(3)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText(kApplesAndPears);
-        Click("Button5");
-        ASSERT_EQ(GridRows(Results()),
-                  (std::vector<Row>{kHeader, {"apple", "3", "1"}, {"pear", "1", "2"}}));
+struct ClearCase {
+    const char* name;
+    std::function<void(MainWindowTest&)> press;
+    std::vector<Row> grid;
+};
+const std::vector<ClearCase> kClearCases = {
+    {"Clear col over Frequency",
+     [](MainWindowTest& t) { t.Click("Button16"); },
+     {{"Word", "", "Rank"}, {"apple", "", "1"}, {"pear", "", "2"}}},
+    {"Clear col over Rank",
+     [](MainWindowTest& t) { t.Click("Button18"); },
+     {{"Word", "Frequency", ""}, {"apple", "3", ""}, {"pear", "1", ""}}},
+    {"Clear all", [](MainWindowTest& t) { t.Click("Button6"); }, std::vector<Row>(3)},
+    {"Results -> Clear all", [](MainWindowTest& t) { t.Trigger("MenuItem18"); },
+     std::vector<Row>(3)},
+    {"both Clear col, then Clear all",
+     [](MainWindowTest& t) {
+         t.Click("Button16");
+         t.Click("Button18");
+         t.Click("Button6");
+     },
+     std::vector<Row>(3)},
+};
 
-        c.press(*this);
+using ClearTest = WindowCaseTest<ClearCase>;
 
-        EXPECT_EQ(GridRows(Results()), c.grid);
-        EXPECT_EQ(ShownRows().size(), 2u);  // the view shows the emptied rows
-        EXPECT_TRUE(script_.shown.empty());
-    }
+TEST_P(ClearTest, ClearCommandsEmptyCellsAndKeepEveryRow) {
+    const ClearCase& c = GetParam();
+    SetMemoText(kApplesAndPears);
+    Click("Button5");
+    ASSERT_EQ(GridRows(Results()),
+              (std::vector<Row>{kHeader, {"apple", "3", "1"}, {"pear", "1", "2"}}));
 
-    // At start the grid's 500 rows stay.
-    TearDown();
-    SetUp();
+    c.press(*this);
+
+    EXPECT_EQ(GridRows(Results()), c.grid);
+    EXPECT_EQ(ShownRows().size(), 2u);  // the view shows the emptied rows
+    EXPECT_TRUE(script_.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsPanelTest, ClearTest, testing::ValuesIn(kClearCases), CaseName());
+
+TEST_F(ResultsPanelTest, ClearAllAtStartKeepsThe500Rows) {
     Click("Button6");
     EXPECT_EQ(GridRows(Results()), std::vector<Row>(500));
 }
 
-TEST_F(ResultsPanelTest, CopyToClipPutsTheWholeGridOnTheClipboard) {
-    struct Case {
-        const char* name;
-        std::function<void(ResultsPanelTest&)> prepare;
-        const char* command;  // a button, or a menu entry "MenuItem..."
-        std::string copied;
-    };
-    const std::vector<Case> cases = {
-        {"after a List run",
-         [](ResultsPanelTest& t) {
-             t.SetMemoText(kApplesAndPears);
-             t.Click("Button5");
-         },
-         "Button19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
-        {"Results -> Copy to Clipboard",
-         [](ResultsPanelTest& t) {
-             t.SetMemoText(kApplesAndPears);
-             t.Click("Button5");
-         },
-         "MenuItem19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
-        {"at start", [](ResultsPanelTest&) {}, "Button19", Repeated("\t\t\r\n", 500)},
-        {"after Clear col over Frequency",
-         [](ResultsPanelTest& t) {
-             t.SetMemoText(kApplesAndPears);
-             t.Click("Button5");
-             t.Click("Button16");
-         },
-         "Button19", "Word\t\tRank\r\napple\t\t1\r\npear\t\t2\r\n"},
-        {"after Clear all", [](ResultsPanelTest& t) { t.Click("Button6"); }, "Button19",
-         Repeated("\t\t\r\n", 500)},
-        {"whatever is selected",
-         [](ResultsPanelTest& t) {
-             t.SetMemoText(kApplesAndPears);
-             t.Click("Button5");
-             auto* table = t.Find<QTableView>("StringGrid1");
-             table->selectionModel()->select(table->model()->index(1, 1),
-                                             QItemSelectionModel::ClearAndSelect);
-         },
-         "Button19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
-        {"words outside ASCII",
-         [](ResultsPanelTest& t) {
-             t.SetMemoText("été Ärger été");
-             t.Click("Button5");
-         },
-         "Button19", "Word\tFrequency\tRank\r\nété\t2\t1\r\nÄrger\t1\t2\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.prepare(*this);
-        QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+// The cells of `indexes` as (row, column), in order.
+std::vector<std::pair<int, int>> Cells(const QModelIndexList& indexes) {
+    std::vector<std::pair<int, int>> cells;
+    for (const QModelIndex& index : indexes)
+        cells.emplace_back(index.row(), index.column());
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
 
-        if (std::string(c.command).starts_with("MenuItem")) {
-            Trigger(c.command);
-        } else {
-            Click(c.command);
+TEST_F(ResultsPanelTest, ClearCommandsKeepTheSelectionAndTheScrollPosition) {
+    SetMemoText(CycledWords(2000, 2000));
+    Click("Button5");
+    auto* table = Find<QTableView>("StringGrid1");
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 2000);
+    // Rows 1500 to 1510 selected in all three columns, row 1500 at the top of the view.
+    QItemSelectionModel* selection = table->selectionModel();
+    selection->select(QItemSelection(model->index(1500, 0), model->index(1510, 2)),
+                      QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(model->index(1505, 1), QItemSelectionModel::NoUpdate);
+    table->scrollTo(model->index(1500, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    QScrollBar* scroll_bar = table->verticalScrollBar();
+    const int scrolled_to = scroll_bar->value();
+    ASSERT_GT(scrolled_to, scroll_bar->maximum() / 2) << "the table did not scroll";
+    std::vector<std::pair<int, int>> selected;
+    for (int row = 1500; row <= 1510; ++row) {
+        for (int column = 0; column < 3; ++column)
+            selected.emplace_back(row, column);
+    }
+    ASSERT_EQ(Cells(selection->selectedIndexes()), selected);
+
+    struct Step {
+        const char* button;
+        std::vector<int> emptied;  // the columns empty afterwards
+    };
+    for (const Step& step :
+         {Step{"Button16", {1}}, Step{"Button18", {1, 2}}, Step{"Button6", {0, 1, 2}}}) {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        QApplication::processEvents();
+
+        EXPECT_EQ(Cells(selection->selectedIndexes()), selected);
+        EXPECT_EQ(Cells({selection->currentIndex()}),
+                  (std::vector<std::pair<int, int>>{{1505, 1}}));
+        EXPECT_EQ(scroll_bar->value(), scrolled_to);
+        ASSERT_EQ(model->rowCount(), 2000);
+        for (int column = 0; column < 3; ++column) {
+            const bool emptied =
+                std::find(step.emptied.begin(), step.emptied.end(), column) != step.emptied.end();
+            int empty_cells = 0;
+            for (int row = 0; row < 2000; ++row)
+                empty_cells += model->index(row, column).data().toString().isEmpty() ? 1 : 0;
+            EXPECT_EQ(empty_cells, emptied ? 2000 : 0) << "column " << column;
         }
-
-        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.copied);
-        EXPECT_TRUE(script_.shown.empty());
     }
 }
+
+struct CopyCase {
+    const char* name;
+    std::function<void(ResultsPanelTest&)> prepare;
+    const char* command;  // a button, or a menu entry "MenuItem..."
+    std::string copied;
+};
+const std::vector<CopyCase> kCopyCases = {
+    {"after a List run",
+     [](ResultsPanelTest& t) {
+         t.SetMemoText(kApplesAndPears);
+         t.Click("Button5");
+     },
+     "Button19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
+    {"Results -> Copy to Clipboard",
+     [](ResultsPanelTest& t) {
+         t.SetMemoText(kApplesAndPears);
+         t.Click("Button5");
+     },
+     "MenuItem19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
+    {"at start", [](ResultsPanelTest&) {}, "Button19", Repeated("\t\t\r\n", 500)},
+    {"after Clear col over Frequency",
+     [](ResultsPanelTest& t) {
+         t.SetMemoText(kApplesAndPears);
+         t.Click("Button5");
+         t.Click("Button16");
+     },
+     "Button19", "Word\t\tRank\r\napple\t\t1\r\npear\t\t2\r\n"},
+    {"after Clear all", [](ResultsPanelTest& t) { t.Click("Button6"); }, "Button19",
+     Repeated("\t\t\r\n", 500)},
+    {"whatever is selected",
+     [](ResultsPanelTest& t) {
+         t.SetMemoText(kApplesAndPears);
+         t.Click("Button5");
+         auto* table = t.Find<QTableView>("StringGrid1");
+         table->selectionModel()->select(table->model()->index(1, 1),
+                                         QItemSelectionModel::ClearAndSelect);
+     },
+     "Button19", "Word\tFrequency\tRank\r\napple\t3\t1\r\npear\t1\t2\r\n"},
+    {"words outside ASCII",
+     [](ResultsPanelTest& t) {
+         t.SetMemoText("été Ärger été");
+         t.Click("Button5");
+     },
+     "Button19", "Word\tFrequency\tRank\r\nété\t2\t1\r\nÄrger\t1\t2\r\n"},
+};
+
+using CopyTest = WindowCaseTest<CopyCase>;
+
+TEST_P(CopyTest, CopyToClipPutsTheWholeGridOnTheClipboard) {
+    const CopyCase& c = GetParam();
+    c.prepare(*this);
+    QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+
+    if (std::string(c.command).starts_with("MenuItem")) {
+        Trigger(c.command);
+    } else {
+        Click(c.command);
+    }
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.copied);
+    EXPECT_TRUE(script_.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsPanelTest, CopyTest, testing::ValuesIn(kCopyCases), CaseName());
 
 struct SaveCommand {
     const char* name;
@@ -208,92 +273,94 @@ class ResultsSaveTest : public MainWindowTest {
     }
 };
 
-TEST_F(ResultsSaveTest, SavesEveryRowOfTheGridInTheChosenFormat) {
-    struct Table {
-        const char* name;
-        const char* text;  // listed first; empty: the grid at start
-        std::string text_file;
-        std::string csv_file;
-    };
-    const std::vector<Table> tables = {
-        {"after a List run", kApplesAndPears,
-         "Word\t\tFrequency\t\tRank\r\napple\t\t3\t\t1\r\npear\t\t1\t\t2\r\n",
-         "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n"},
-        {"at start", "", Repeated("\t\t\t\t\r\n", 500), Repeated(";;\r\n", 500)},
-        {"words outside ASCII", "naïve Ärger naïve",
-         "Word\t\tFrequency\t\tRank\r\nnaïve\t\t2\t\t1\r\nÄrger\t\t1\t\t2\r\n",
-         "Word;Frequency;Rank\r\nnaïve;2;1\r\nÄrger;1;2\r\n"},
-    };
-    for (const Table& table : tables) {
-        for (const SaveCommand& save : kSaveCommands) {
-            SCOPED_TRACE(std::string(table.name) + ", " + save.name);
-            TearDown();
-            SetUp();
-            TempFolder folder;
-            const std::string path = folder.Path(save.csv ? "results.csv" : "results.txt");
-            if (*table.text != '\0') {
-                SetMemoText(table.text);
-                Click("Button5");
-            }
-            AnswerSaveDialog(path);
-            {
-                // The dialog opens in the working folder of the moment of the save.
-                WorkingFolder during_save(folder.Path(""));
-                Press(save);
-            }
+struct SavedTable {
+    const char* name;
+    const char* text;  // listed first; empty: the grid at start
+    std::string text_file;
+    std::string csv_file;
+};
+const std::vector<SavedTable> kTables = {
+    {"after a List run", kApplesAndPears,
+     "Word\t\tFrequency\t\tRank\r\napple\t\t3\t\t1\r\npear\t\t1\t\t2\r\n",
+     "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n"},
+    {"at start", "", Repeated("\t\t\t\t\r\n", 500), Repeated(";;\r\n", 500)},
+    {"words outside ASCII", "naïve Ärger naïve",
+     "Word\t\tFrequency\t\tRank\r\nnaïve\t\t2\t\t1\r\nÄrger\t\t1\t\t2\r\n",
+     "Word;Frequency;Rank\r\nnaïve;2;1\r\nÄrger;1;2\r\n"},
+};
 
-            EXPECT_EQ(ReadBytes(path), save.csv ? table.csv_file : table.text_file);
-            EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
-                                                            {"message", "File save : " + path}}));
-            ASSERT_EQ(script_.file_dialogs.size(), 1u);
-            ExpectSaveDialog(script_.file_dialogs[0], save.csv,
-                             std::filesystem::canonical(folder.Path("")).string());
-        }
+using SaveTableTest = WindowCaseTest<std::tuple<SavedTable, SaveCommand>, ResultsSaveTest>;
+
+TEST_P(SaveTableTest, SavesEveryRowOfTheGridInTheChosenFormat) {
+    const auto& [table, save] = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path(save.csv ? "results.csv" : "results.txt");
+    if (*table.text != '\0') {
+        SetMemoText(table.text);
+        Click("Button5");
     }
+    AnswerSaveDialog(path);
+    {
+        // The dialog opens in the working folder of the moment of the save.
+        WorkingFolder during_save(folder.Path(""));
+        Press(save);
+    }
+
+    EXPECT_EQ(ReadBytes(path), save.csv ? table.csv_file : table.text_file);
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "File save : " + path}}));
+    ASSERT_EQ(script_.file_dialogs.size(), 1u);
+    ExpectSaveDialog(script_.file_dialogs[0], save.csv,
+                     std::filesystem::canonical(folder.Path("")).string());
 }
 
-TEST_F(ResultsSaveTest, CompletesTheNameAndReplacesAnEarlierFileUnasked) {
-    struct Case {
-        const char* name;
-        const char* answered;  // the name the user gives in the dialog
-        const char* written;   // the file that must hold the table
-        bool earlier_file;     // a file of the written name is there before
-    };
-    const std::vector<Case> cases = {
-        {"a name typed without an extension", "results", "results", false},
-        {"a name outside ASCII without an extension", "résumé", "résumé", false},
-        {"a name with another extension", "results.dat", "results.dat", false},
-        {"an existing file", "results", "results", true},
-    };
-    for (const Case& c : cases) {
-        for (const SaveCommand& save : {kSaveCommands[0], kSaveCommands[3]}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + save.name);
-            TearDown();
-            SetUp();
-            TempFolder folder;
-            std::string written = folder.Path(c.written);
-            if (std::string(c.written).find('.') == std::string::npos)
-                written += save.csv ? ".csv" : ".txt";
-            if (c.earlier_file)
-                folder.Write(std::filesystem::path(written).filename().string(),
-                             Repeated("an earlier, longer file\r\n", 100));
-            SetMemoText(kApplesAndPears);
-            Click("Button5");
-            AnswerSaveDialog(folder.Path(c.answered));
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, SaveTableTest,
+                         testing::Combine(testing::ValuesIn(kTables),
+                                          testing::ValuesIn(kSaveCommands)),
+                         CaseName());
 
-            Press(save);
+struct NameCase {
+    const char* name;
+    const char* answered;  // the name the user gives in the dialog
+    const char* written;   // the file that must hold the table
+    bool earlier_file;     // a file of the written name is there before
+};
+const std::vector<NameCase> kNameCases = {
+    {"a name typed without an extension", "results", "results", false},
+    {"a name outside ASCII without an extension", "résumé", "résumé", false},
+    {"a name with another extension", "results.dat", "results.dat", false},
+    {"an existing file", "results", "results", true},
+};
 
-            EXPECT_EQ(ReadBytes(written), save.csv
-                                              ? "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n"
-                                              : "Word\t\tFrequency\t\tRank\r\napple\t\t3\t\t1\r\n"
-                                                "pear\t\t1\t\t2\r\n");
-            EXPECT_EQ(folder.Names().size(), 1u);
-            EXPECT_EQ(script_.shown,
-                      (std::vector<ShownBox>{{"save", "Save your Results file"},
-                                             {"message", "File save : " + written}}));
-        }
-    }
+using NameTest = WindowCaseTest<std::tuple<NameCase, SaveCommand>, ResultsSaveTest>;
+
+TEST_P(NameTest, CompletesTheNameAndReplacesAnEarlierFileUnasked) {
+    const auto& [c, save] = GetParam();
+    TempFolder folder;
+    std::string written = folder.Path(c.written);
+    if (std::string(c.written).find('.') == std::string::npos)
+        written += save.csv ? ".csv" : ".txt";
+    if (c.earlier_file)
+        folder.Write(std::filesystem::path(written).filename().string(),
+                     Repeated("an earlier, longer file\r\n", 100));
+    SetMemoText(kApplesAndPears);
+    Click("Button5");
+    AnswerSaveDialog(folder.Path(c.answered));
+
+    Press(save);
+
+    EXPECT_EQ(ReadBytes(written), save.csv ? "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n"
+                                           : "Word\t\tFrequency\t\tRank\r\napple\t\t3\t\t1\r\n"
+                                             "pear\t\t1\t\t2\r\n");
+    EXPECT_EQ(folder.Names().size(), 1u);
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "File save : " + written}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, NameTest,
+                         testing::Combine(testing::ValuesIn(kNameCases),
+                                          testing::Values(kSaveCommands[0], kSaveCommands[3])),
+                         CaseName());
 
 TEST_F(ResultsSaveTest, APathLongerThan255CharactersIsSaved) {
     TempFolder folder;
@@ -313,80 +380,81 @@ TEST_F(ResultsSaveTest, APathLongerThan255CharactersIsSaved) {
     EXPECT_EQ(script_.shown.back(), (ShownBox{"message", "File save : " + path}));
 }
 
-TEST_F(ResultsSaveTest, CancellingWritesNothing) {
-    for (const SaveCommand& save : kSaveCommands) {
-        SCOPED_TRACE(save.name);
-        TearDown();
-        SetUp();
-        TempFolder folder;
-        WorkingFolder during_save(folder.Path(""));
-        script_.files.push_back(std::nullopt);
+using CancelTest = WindowCaseTest<SaveCommand, ResultsSaveTest>;
 
+TEST_P(CancelTest, CancellingWritesNothing) {
+    const SaveCommand& save = GetParam();
+    TempFolder folder;
+    WorkingFolder during_save(folder.Path(""));
+    script_.files.push_back(std::nullopt);
+
+    Press(save);
+
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "Save file was cancelled"}}));
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, CancelTest, testing::ValuesIn(kSaveCommands), CaseName());
+
+struct FailedSaveCase {
+    const char* name;
+    // The path to answer in the dialog, made inside the folder.
+    std::function<std::string(const TempFolder&)> path;
+    const char* reason;  // in the report besides the path
+    bool fill_the_disk;  // the file may grow to 4 KB only, as on a nearly full disk
+};
+const std::vector<FailedSaveCase> kFailedSaveCases = {
+    {"the disk fills up part way",
+     [](const TempFolder& f) { return f.Write("results.csv", "earlier results\r\n"); },
+     "File too large", true},
+    {"a folder that is a plain file",
+     [](const TempFolder& f) { return f.Write("plain", "earlier results\r\n") + "/x.csv"; },
+     "Unable to create file", false},
+    {"a missing folder", [](const TempFolder& f) { return f.Path("missing/x.csv"); },
+     "Unable to create file", false},
+    {"a name that is a folder",
+     [](const TempFolder& f) {
+         std::filesystem::create_directory(f.Path("folder.csv"));
+         return f.Path("folder.csv");
+     },
+     "Unable to create file", false},
+};
+
+using FailedSaveTest = WindowCaseTest<std::tuple<FailedSaveCase, SaveCommand>, ResultsSaveTest>;
+
+TEST_P(FailedSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) {
+    const auto& [c, save] = GetParam();
+    TempFolder folder;
+    const std::string path = c.path(folder);
+    const std::vector<std::string> names_before = SortedNames(folder);
+    // About 9 bytes a row: far beyond 4 KB in either format.
+    SetMemoText(CycledWords(2000, 2000));
+    Click("Button5");
+    AnswerSaveDialog(path);
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.fill_the_disk)
+            limit.emplace(4096);
         Press(save);
+    }
 
-        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
-                                                        {"message", "Save file was cancelled"}}));
-        EXPECT_TRUE(folder.Names().empty());
+    ASSERT_EQ(script_.shown.size(), 2u);
+    EXPECT_EQ(script_.shown[1].kind, "error report");
+    EXPECT_NE(script_.shown[1].text.find("\"" + path + "\""), std::string::npos)
+        << script_.shown[1].text;
+    EXPECT_NE(script_.shown[1].text.find(c.reason), std::string::npos) << script_.shown[1].text;
+    EXPECT_EQ(SortedNames(folder), names_before) << "a partial file was left";
+    if (c.fill_the_disk) {
+        EXPECT_EQ(ReadBytes(path), "earlier results\r\n");
     }
 }
 
-TEST_F(ResultsSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) {
-    struct Case {
-        const char* name;
-        // The path to answer in the dialog, made inside the folder.
-        std::function<std::string(const TempFolder&)> path;
-        const char* reason;  // in the report besides the path
-        bool fill_the_disk;  // the file may grow to 4 KB only, as on a nearly full disk
-    };
-    const std::vector<Case> cases = {
-        {"the disk fills up part way",
-         [](const TempFolder& f) { return f.Write("results.csv", "earlier results\r\n"); },
-         "File too large", true},
-        {"a folder that is a plain file",
-         [](const TempFolder& f) { return f.Write("plain", "earlier results\r\n") + "/x.csv"; },
-         "Unable to create file", false},
-        {"a missing folder", [](const TempFolder& f) { return f.Path("missing/x.csv"); },
-         "Unable to create file", false},
-        {"a name that is a folder",
-         [](const TempFolder& f) {
-             std::filesystem::create_directory(f.Path("folder.csv"));
-             return f.Path("folder.csv");
-         },
-         "Unable to create file", false},
-    };
-    for (const Case& c : cases) {
-        for (const SaveCommand& save : {kSaveCommands[0], kSaveCommands[3]}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + save.name);
-            TearDown();
-            SetUp();
-            TempFolder folder;
-            const std::string path = c.path(folder);
-            const std::vector<std::string> names_before = SortedNames(folder);
-            // About 9 bytes a row: far beyond 4 KB in either format.
-            SetMemoText(CycledWords(2000, 2000));
-            Click("Button5");
-            AnswerSaveDialog(path);
-
-            {
-                std::optional<FileSizeLimit> limit;
-                if (c.fill_the_disk)
-                    limit.emplace(4096);
-                Press(save);
-            }
-
-            ASSERT_EQ(script_.shown.size(), 2u);
-            EXPECT_EQ(script_.shown[1].kind, "error report");
-            EXPECT_NE(script_.shown[1].text.find("\"" + path + "\""), std::string::npos)
-                << script_.shown[1].text;
-            EXPECT_NE(script_.shown[1].text.find(c.reason), std::string::npos)
-                << script_.shown[1].text;
-            EXPECT_EQ(SortedNames(folder), names_before) << "a partial file was left";
-            if (c.fill_the_disk) {
-                EXPECT_EQ(ReadBytes(path), "earlier results\r\n");
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, FailedSaveTest,
+                         testing::Combine(testing::ValuesIn(kFailedSaveCases),
+                                          testing::Values(kSaveCommands[0], kSaveCommands[3])),
+                         CaseName());
 
 }  // namespace
 }  // namespace quorvane::test

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -23,12 +23,7 @@
 namespace quorvane::test {
 namespace {
 
-// The error report's text for an error's text that ends without a full stop.
-std::string Report(const std::string& error) {
-    return error +
-           ".\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the "
-           "program.";
-}
+using test::PrintTo;
 
 class SeekListPanelTest : public MainWindowTest {
   public:
@@ -79,182 +74,196 @@ class SeekListPanelTest : public MainWindowTest {
     TempFolder folder_;
 };
 
-TEST_F(SeekListPanelTest, AddAppendsEditOnesWholeTextAndEmptiesIt) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> typed;
-        std::vector<std::string> items;
-    };
-    using namespace std::string_literals;
-    const std::vector<Case> cases = {
-        {"an empty text adds an empty item", {""}, {""}},
-        {"two words and a space make one item", {"alpha beta"}, {"alpha beta"}},
-        {"a word added twice is there twice", {"word", "word"}, {"word", "word"}},
-        {"spaces and case kept, order kept",
-         {"  Mixed Case ", "b", "a"},
-         {"  Mixed Case ", "b", "a"}},
-        {"accented letters", {"\u00C9cole"}, {"\u00C9cole"}},
-        {"an item ends at a NUL, as one read from a file does", {"ab\0cd"s}, {"ab"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Activate();
-        for (const std::string& text : c.typed)
-            Add(text);
+struct AddCase {
+    const char* name;
+    std::vector<std::string> typed;
+    std::vector<std::string> items;
+};
+using namespace std::string_literals;
+const std::vector<AddCase> kAddCases = {
+    {"an empty text adds an empty item", {""}, {""}},
+    {"two words and a space make one item", {"alpha beta"}, {"alpha beta"}},
+    {"a word added twice is there twice", {"word", "word"}, {"word", "word"}},
+    {"spaces and case kept, order kept", {"  Mixed Case ", "b", "a"}, {"  Mixed Case ", "b", "a"}},
+    {"accented letters", {"\u00C9cole"}, {"\u00C9cole"}},
+    {"an item ends at a NUL, as one read from a file does", {"ab\0cd"s}, {"ab"}},
+};
 
-        EXPECT_EQ(Items(), c.items);
-        EXPECT_EQ(Edit1()->text(), QString());
-        EXPECT_TRUE(Edit1()->hasFocus());
-        EXPECT_TRUE(script_.shown.empty());
-    }
+using AddTest = WindowCaseTest<AddCase, SeekListPanelTest>;
+
+TEST_P(AddTest, AddAppendsEditOnesWholeTextAndEmptiesIt) {
+    const AddCase& c = GetParam();
+    Activate();
+    for (const std::string& text : c.typed)
+        Add(text);
+
+    EXPECT_EQ(Items(), c.items);
+    EXPECT_EQ(Edit1()->text(), QString());
+    EXPECT_TRUE(Edit1()->hasFocus());
+    EXPECT_TRUE(script_.shown.empty());
 }
 
-TEST_F(SeekListPanelTest, RemoveSelectedDeletesOnlyTheSelectedItem) {
-    for (const char* control : {"Button8", "MenuItem12"}) {
-        SCOPED_TRACE(control);
-        TearDown();
-        SetUp();
-        Activate();
-        SetSeekList({"one", "two", "three", "two"});
-        Select(1);
-        Edit1()->setFocus();
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, AddTest, testing::ValuesIn(kAddCases), CaseName());
 
-        Run(control);
+// A test run once for each control that gives one command: a button and its menu item.
+using CommandTest = WindowCaseTest<const char*, SeekListPanelTest>;
+using RemoveSelectedTest = CommandTest;
 
-        EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
-        EXPECT_TRUE(List()->hasFocus());
-        EXPECT_TRUE(script_.shown.empty());
-        // Nothing is selected afterwards: a second press removes nothing more.
-        EXPECT_TRUE(List()->selectedItems().isEmpty());
-        Run(control);
-        EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
-        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
-    }
+TEST_P(RemoveSelectedTest, RemoveSelectedDeletesOnlyTheSelectedItem) {
+    const char* control = GetParam();
+    Activate();
+    SetSeekList({"one", "two", "three", "two"});
+    Select(1);
+    Edit1()->setFocus();
+
+    Run(control);
+
+    EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
+    EXPECT_TRUE(List()->hasFocus());
+    EXPECT_TRUE(script_.shown.empty());
+    // Nothing is selected afterwards: a second press removes nothing more.
+    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    Run(control);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"one", "three", "two"}));
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
 }
 
-TEST_F(SeekListPanelTest, RemoveSelectedWithoutASelectionWarnsAndFocusesTheList) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> items;
-        bool current_without_selection;
-    };
-    const std::vector<Case> cases = {
-        {"an empty list", {}, false},
-        {"nothing selected", {"one", "two"}, false},
-        {"a current item that is not selected", {"one", "two"}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Activate();
-        SetSeekList(c.items);
-        if (c.current_without_selection) {
-            List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-            ASSERT_EQ(List()->currentRow(), 0);
-        }
-        Edit1()->setFocus();
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, RemoveSelectedTest,
+                         testing::Values("Button8", "MenuItem12"), CaseName());
 
-        Click("Button8");
+struct NoSelectionCase {
+    const char* name;
+    std::vector<std::string> items;
+    bool current_without_selection;
+};
+const std::vector<NoSelectionCase> kNoSelectionCases = {
+    {"an empty list", {}, false},
+    {"nothing selected", {"one", "two"}, false},
+    {"a current item that is not selected", {"one", "two"}, true},
+};
 
-        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
-        EXPECT_EQ(Items(), c.items);
-        EXPECT_TRUE(List()->hasFocus());
+using NoSelectionTest = WindowCaseTest<NoSelectionCase, SeekListPanelTest>;
+
+TEST_P(NoSelectionTest, RemoveSelectedWithoutASelectionWarnsAndFocusesTheList) {
+    const NoSelectionCase& c = GetParam();
+    Activate();
+    SetSeekList(c.items);
+    if (c.current_without_selection) {
+        List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        ASSERT_EQ(List()->currentRow(), 0);
     }
+    Edit1()->setFocus();
+
+    Click("Button8");
+
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"warning", "Please select"}}));
+    EXPECT_EQ(Items(), c.items);
+    EXPECT_TRUE(List()->hasFocus());
 }
 
-TEST_F(SeekListPanelTest, RemoveAllEmptiesListAndPathButNotTheSaveFolder) {
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, NoSelectionTest, testing::ValuesIn(kNoSelectionCases),
+                         CaseName());
+
+using RemoveAllTest = CommandTest;
+
+TEST_P(RemoveAllTest, RemoveAllEmptiesListAndPathButNotTheSaveFolder) {
+    const char* control = GetParam();
     const std::string path = folder_.Write("words.seek", "alpha\r\nbeta\r\n");
-    for (const char* control : {"Button10", "MenuItem13"}) {
-        SCOPED_TRACE(control);
-        TearDown();
-        SetUp();
-        Activate();
-        OpenList(path);
-        Add("gamma");
-        List()->setFocus();
+    Activate();
+    OpenList(path);
+    Add("gamma");
+    List()->setFocus();
 
-        Run(control);
+    Run(control);
 
-        EXPECT_TRUE(Items().empty());
-        EXPECT_EQ(Edit3()->text(), QString());
-        EXPECT_TRUE(Edit1()->hasFocus());
-        // "Save list" still starts in the current folder, not where the list came from.
-        Click("Button9");
-        ASSERT_EQ(script_.file_dialogs.size(), 2u);
-        EXPECT_EQ(script_.file_dialogs[1].folder, QDir::currentPath());
-    }
+    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(Edit3()->text(), QString());
+    EXPECT_TRUE(Edit1()->hasFocus());
+    // "Save list" still starts in the current folder, not where the list came from.
+    Click("Button9");
+    ASSERT_EQ(script_.file_dialogs.size(), 2u);
+    EXPECT_EQ(script_.file_dialogs[1].folder, QDir::currentPath());
 }
 
-TEST_F(SeekListPanelTest, OpenListReplacesTheListWithTheFilesLines) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::vector<std::string> items;
-    };
-    using namespace std::string_literals;
-    const std::vector<Case> cases = {
-        {"CR LF after every line", "alpha\r\nbeta\r\n", {"alpha", "beta"}},
-        {"LF and no line end at the end", "alpha\nbeta", {"alpha", "beta"}},
-        {"lone CRs", "alpha\rbeta\r", {"alpha", "beta"}},
-        {"an empty line between", "alpha\r\n\r\nbeta\r\n", {"alpha", "", "beta"}},
-        {"LF CR is two line ends", "alpha\n\rbeta", {"alpha", "", "beta"}},
-        {"a line that is no UTF-8 becomes empty",
-         "one\r\n\xE9 t\r\nthree\r\n",
-         {"one", "", "three"}},
-        {"a line ends at its NUL", "ab\0cd\r\nef\r\n"s, {"ab", "ef"}},
-        {"a byte-order mark stays in the first item",
-         "\xEF\xBB\xBFhead\r\ntail\r\n",
-         {"\xEF\xBB\xBFhead", "tail"}},
-        {"blanks and duplicates kept", " a \r\n a \r\n", {" a ", " a "}},
-        {"an empty file empties the list", "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetSeekList({"earlier", "items"});
-        Select(1);
-        const std::string path = folder_.Write("list.seek", c.bytes);
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, RemoveAllTest,
+                         testing::Values("Button10", "MenuItem13"), CaseName());
 
-        OpenList(path);
+struct OpenListCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> items;
+};
+using namespace std::string_literals;
+const std::vector<OpenListCase> kOpenListCases = {
+    {"CR LF after every line", "alpha\r\nbeta\r\n", {"alpha", "beta"}},
+    {"LF and no line end at the end", "alpha\nbeta", {"alpha", "beta"}},
+    {"lone CRs", "alpha\rbeta\r", {"alpha", "beta"}},
+    {"an empty line between", "alpha\r\n\r\nbeta\r\n", {"alpha", "", "beta"}},
+    {"LF CR is two line ends", "alpha\n\rbeta", {"alpha", "", "beta"}},
+    {"a line that is no UTF-8 becomes empty", "one\r\n\xE9 t\r\nthree\r\n", {"one", "", "three"}},
+    {"a line ends at its NUL", "ab\0cd\r\nef\r\n"s, {"ab", "ef"}},
+    {"a byte-order mark stays in the first item",
+     "\xEF\xBB\xBFhead\r\ntail\r\n",
+     {"\xEF\xBB\xBFhead", "tail"}},
+    {"blanks and duplicates kept", " a \r\n a \r\n", {" a ", " a "}},
+    {"an empty file empties the list", "", {}},
+};
 
-        EXPECT_EQ(Items(), c.items);
-        EXPECT_EQ(Edit3()->text().toStdString(), path);
-        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"open", "Open your file"}}));
-    }
+using OpenListTest = WindowCaseTest<OpenListCase, SeekListPanelTest>;
+
+TEST_P(OpenListTest, OpenListReplacesTheListWithTheFilesLines) {
+    const OpenListCase& c = GetParam();
+    SetSeekList({"earlier", "items"});
+    Select(1);
+    const std::string path = folder_.Write("list.seek", c.bytes);
+
+    OpenList(path);
+
+    EXPECT_EQ(Items(), c.items);
+    EXPECT_EQ(Edit3()->text().toStdString(), path);
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"open", "Open your file"}}));
 }
 
-TEST_F(SeekListPanelTest, OpenAndSaveFromTheButtonsAndTheMenuAskTheSameWay) {
-    struct Case {
-        const char* open;
-        const char* save;
-    };
-    for (const Case& c : {Case{"Button1", "Button9"}, Case{"MenuItem9", "MenuItem10"}}) {
-        SCOPED_TRACE(c.open);
-        TearDown();
-        SetUp();
-        OpenList(folder_.Write("in.seek", "from file\r\n"), c.open);
-        Add("typed");
-        const std::string saved = folder_.Path("out.seek");
-        SaveList(saved, c.save);
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, OpenListTest, testing::ValuesIn(kOpenListCases),
+                         CaseName());
 
-        ASSERT_EQ(script_.file_dialogs.size(), 2u);
-        const FileDialogSettings& open = script_.file_dialogs[0];
-        EXPECT_EQ(open.title, QStringLiteral("Open your file"));
-        EXPECT_EQ(open.filter, QStringLiteral("Seek file|*.seek"));
-        EXPECT_EQ(open.default_extension, QStringLiteral("seek"));
-        EXPECT_EQ(open.folder, QCoreApplication::applicationDirPath());
-        const FileDialogSettings& save = script_.file_dialogs[1];
-        EXPECT_EQ(save.title, QStringLiteral("Save your Results file"));
-        EXPECT_EQ(save.filter, QStringLiteral("Seek file|*.seek"));
-        EXPECT_EQ(save.default_extension, QStringLiteral("seek"));
-        EXPECT_EQ(save.folder, QDir::currentPath());
-        EXPECT_EQ(ReadBytes(saved), "from file\r\ntyped\r\n");
-    }
+struct OpenAndSave {
+    const char* open;
+    const char* save;
+};
+void PrintTo(const OpenAndSave& c, std::ostream* out) {
+    *out << c.open << " and " << c.save;
 }
+
+using OpenAndSaveTest = WindowCaseTest<OpenAndSave, SeekListPanelTest>;
+
+TEST_P(OpenAndSaveTest, OpenAndSaveFromTheButtonsAndTheMenuAskTheSameWay) {
+    const OpenAndSave& c = GetParam();
+    OpenList(folder_.Write("in.seek", "from file\r\n"), c.open);
+    Add("typed");
+    const std::string saved = folder_.Path("out.seek");
+    SaveList(saved, c.save);
+
+    ASSERT_EQ(script_.file_dialogs.size(), 2u);
+    const FileDialogSettings& open = script_.file_dialogs[0];
+    EXPECT_EQ(open.title, QStringLiteral("Open your file"));
+    EXPECT_EQ(open.filter, QStringLiteral("Seek file|*.seek"));
+    EXPECT_EQ(open.default_extension, QStringLiteral("seek"));
+    EXPECT_EQ(open.folder, QCoreApplication::applicationDirPath());
+    const FileDialogSettings& save = script_.file_dialogs[1];
+    EXPECT_EQ(save.title, QStringLiteral("Save your Results file"));
+    EXPECT_EQ(save.filter, QStringLiteral("Seek file|*.seek"));
+    EXPECT_EQ(save.default_extension, QStringLiteral("seek"));
+    EXPECT_EQ(save.folder, QDir::currentPath());
+    EXPECT_EQ(ReadBytes(saved), "from file\r\ntyped\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, OpenAndSaveTest,
+                         testing::Values(OpenAndSave{"Button1", "Button9"},
+                                         OpenAndSave{"MenuItem9", "MenuItem10"}),
+                         [](const testing::TestParamInfo<OpenAndSave>& instance) {
+                             return CaseNameOf(instance.param.open);
+                         });
 
 TEST_F(SeekListPanelTest, ANameTypedWithoutExtensionGetsSeek) {
     SetSeekList({"word"});
@@ -289,65 +298,84 @@ TEST_F(SeekListPanelTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"list.seek"});
 }
 
-TEST_F(SeekListPanelTest, AFileThatCannotBeReadLeavesListAndPathAsTheyWere) {
-    const std::string plain_file = folder_.Write("plain", "a file, not a folder");
-    std::filesystem::create_directory(folder_.Path("folder.seek"));
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a missing file", folder_.Path("missing.seek")},
-        {"a path through a plain file", plain_file + "/inner.seek"},
-        {"a folder", folder_.Path("folder.seek")},
-    };
+// A path that cannot be opened or created, inside a folder that holds the file "plain" and the
+// folder "folder.seek".
+struct BadPath {
+    const char* name;
+    const char* in_folder;
+};
+
+class BadPathTest : public WindowCaseTest<BadPath, SeekListPanelTest> {
+  public:
+    void SetUp() override {
+        WindowCaseTest::SetUp();
+        folder_.Write("plain", "a file, not a folder");
+        std::filesystem::create_directory(folder_.Path("folder.seek"));
+    }
+    std::string BadPathOf(const BadPath& bad) { return folder_.Path(bad.in_folder); }
+};
+
+const std::vector<BadPath> kUnreadablePaths = {
+    {"a missing file", "missing.seek"},
+    {"a path through a plain file", "plain/inner.seek"},
+    {"a folder", "folder.seek"},
+};
+
+using UnreadableListTest = BadPathTest;
+
+TEST_P(UnreadableListTest, AFileThatCannotBeReadLeavesListAndPathAsTheyWere) {
+    const std::string path = BadPathOf(GetParam());
     const std::string first = folder_.Write("first.seek", "alpha\r\nbeta\r\n");
-    for (const auto& [name, path] : cases) {
-        SCOPED_TRACE(name);
-        TearDown();
-        SetUp();
-        OpenList(first);
-        Add("typed since");
-        script_.shown.clear();
+    OpenList(first);
+    Add("typed since");
+    script_.shown.clear();
 
-        OpenList(path);
+    OpenList(path);
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"open", "Open your file"},
-                      {"error report", Report("Unable to open file \"" + path + "\"")}}));
-        EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta", "typed since"}));
-        EXPECT_EQ(Edit3()->text().toStdString(), first);
-    }
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{
+                  {"open", "Open your file"},
+                  {"error report", ExpectedErrorReport("Unable to open file \"" + path + "\".")}}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta", "typed since"}));
+    EXPECT_EQ(Edit3()->text().toStdString(), first);
 }
 
-TEST_F(SeekListPanelTest, SaveListWritesEachItemAndCrLf) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> items;
-        std::string bytes;
-    };
-    const std::vector<Case> cases = {
-        {"two items", {"alpha", "beta"}, "alpha\r\nbeta\r\n"},
-        {"an empty list gives an empty file", {}, ""},
-        {"a duplicate on two lines", {"word", "word"}, "word\r\nword\r\n"},
-        {"an empty item is an empty line", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
-        {"UTF-8 (0xC3 0x89 for the capital E acute), spaces kept",
-         {"\u00C9cole ", " x"},
-         "\xC3\x89"
-         "cole \r\n x\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetSeekList(c.items);
-        const std::string path = folder_.Path("saved.seek");
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, UnreadableListTest, testing::ValuesIn(kUnreadablePaths),
+                         CaseName());
 
-        SaveList(path);
+struct SaveListCase {
+    const char* name;
+    std::vector<std::string> items;
+    std::string bytes;
+};
+const std::vector<SaveListCase> kSaveListCases = {
+    {"two items", {"alpha", "beta"}, "alpha\r\nbeta\r\n"},
+    {"an empty list gives an empty file", {}, ""},
+    {"a duplicate on two lines", {"word", "word"}, "word\r\nword\r\n"},
+    {"an empty item is an empty line", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+    {"UTF-8 (0xC3 0x89 for the capital E acute), spaces kept",
+     {"\u00C9cole ", " x"},
+     "\xC3\x89"
+     "cole \r\n x\r\n"},
+};
 
-        EXPECT_EQ(ReadBytes(path), c.bytes);
-        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
-                                                        {"message", "File save : " + path}}));
-        EXPECT_EQ(Items(), c.items);
-    }
+using SaveListTest = WindowCaseTest<SaveListCase, SeekListPanelTest>;
+
+TEST_P(SaveListTest, SaveListWritesEachItemAndCrLf) {
+    const SaveListCase& c = GetParam();
+    SetSeekList(c.items);
+    const std::string path = folder_.Path("saved.seek");
+
+    SaveList(path);
+
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "File save : " + path}}));
+    EXPECT_EQ(Items(), c.items);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, SaveListTest, testing::ValuesIn(kSaveListCases),
+                         CaseName());
 
 TEST_F(SeekListPanelTest, SaveListReplacesAnEarlierFileAndLeavesThePathShown) {
     const std::string opened = folder_.Write("opened.seek", "old\r\n");
@@ -362,30 +390,31 @@ TEST_F(SeekListPanelTest, SaveListReplacesAnEarlierFileAndLeavesThePathShown) {
     EXPECT_EQ(ReadBytes(opened), "old\r\n");
 }
 
-TEST_F(SeekListPanelTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) {
-    const std::string plain_file = folder_.Write("plain", "a file, not a folder");
-    std::filesystem::create_directory(folder_.Path("folder.seek"));
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a missing folder", folder_.Path("missing/list.seek")},
-        {"a path through a plain file", plain_file + "/list.seek"},
-        {"a folder of that name", folder_.Path("folder.seek")},
-    };
-    for (const auto& [name, path] : cases) {
-        SCOPED_TRACE(name);
-        TearDown();
-        SetUp();
-        SetSeekList({"alpha"});
+const std::vector<BadPath> kUncreatablePaths = {
+    {"a missing folder", "missing/list.seek"},
+    {"a path through a plain file", "plain/list.seek"},
+    {"a folder of that name", "folder.seek"},
+};
 
-        SaveList(path);
+using UncreatableListTest = BadPathTest;
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"save", "Save your Results file"},
-                      {"error report", Report("Unable to create file \"" + path + "\"")}}));
-        EXPECT_EQ(Items(), std::vector<std::string>{"alpha"});
-    }
+TEST_P(UncreatableListTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) {
+    const std::string path = BadPathOf(GetParam());
+    SetSeekList({"alpha"});
+
+    SaveList(path);
+
+    EXPECT_EQ(
+        script_.shown,
+        (std::vector<ShownBox>{
+            {"save", "Save your Results file"},
+            {"error report", ExpectedErrorReport("Unable to create file \"" + path + "\".")}}));
+    EXPECT_EQ(Items(), std::vector<std::string>{"alpha"});
     EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("folder.seek")));
 }
+
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, UncreatableListTest,
+                         testing::ValuesIn(kUncreatablePaths), CaseName());
 
 TEST_F(SeekListPanelTest, ASaveThatFailsPartWayKeepsTheEarlierFile) {
     const std::string path = folder_.Write("words.seek", "earlier\r\nlist\r\n");

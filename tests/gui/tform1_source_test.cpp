@@ -23,14 +23,9 @@
 namespace quorvane::test {
 namespace {
 
-constexpr char kPrompt[] = "Paste, open or write text here:";
+using test::PrintTo;
 
-// The error report's text for an error's text that ends without a full stop.
-std::string Report(const std::string& error) {
-    return error +
-           ".\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the "
-           "program.";
-}
+constexpr char kPrompt[] = "Paste, open or write text here:";
 
 class SourcePanelTest : public MainWindowTest {
   public:
@@ -52,46 +47,47 @@ class SourcePanelTest : public MainWindowTest {
     TempFolder folder_;
 };
 
-TEST_F(SourcePanelTest, OpenTextLoadsTheWholeFileOrNothing) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string memo;  // as the List command reads it
-        bool invalid;      // "invalid characters in text" shown
-    };
-    using namespace std::string_literals;
-    const std::vector<Case> cases = {
-        {"UTF-8 with an accented letter", "caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait", false},
-        {"a single-byte code page", "caf\xE9 au lait", "", true},
-        {"an empty file", "", "", true},
-        {"a NUL first", "\0abc"s, "", true},
-        {"a NUL in the middle", "abc\0def"s, "abc", false},
-        {"bytes after a NUL that are no UTF-8", "abc\0\xE9 "s, "", true},
-        {"a four-byte character", "smile \xF0\x9F\x98\x80 now", "smile \xF0\x9F\x98\x80 now",
-         false},
-        {"a byte-order mark, kept", "\xEF\xBB\xBFhello", "\xEF\xBB\xBFhello", false},
-        {"a sequence cut short by the end", "caf\xC3", "", true},
-        {"only a line break", "\n", "\n", false},
-        {"CR LF and LF line breaks", "one\r\ntwo\nthree", "one\ntwo\nthree", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText("earlier text");
-        const std::string path = folder_.Write("text.txt", c.bytes);
+struct OpenTextCase {
+    const char* name;
+    std::string bytes;
+    std::string memo;  // as the List command reads it
+    bool invalid;      // "invalid characters in text" shown
+};
+using namespace std::string_literals;
+const std::vector<OpenTextCase> kOpenTextCases = {
+    {"UTF-8 with an accented letter", "caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait", false},
+    {"a single-byte code page", "caf\xE9 au lait", "", true},
+    {"an empty file", "", "", true},
+    {"a NUL first", "\0abc"s, "", true},
+    {"a NUL in the middle", "abc\0def"s, "abc", false},
+    {"bytes after a NUL that are no UTF-8", "abc\0\xE9 "s, "", true},
+    {"a four-byte character", "smile \xF0\x9F\x98\x80 now", "smile \xF0\x9F\x98\x80 now", false},
+    {"a byte-order mark, kept", "\xEF\xBB\xBFhello", "\xEF\xBB\xBFhello", false},
+    {"a sequence cut short by the end", "caf\xC3", "", true},
+    {"only a line break", "\n", "\n", false},
+    {"CR LF and LF line breaks", "one\r\ntwo\nthree", "one\ntwo\nthree", false},
+};
 
-        OpenText(path);
+using OpenTextTest = WindowCaseTest<OpenTextCase, SourcePanelTest>;
 
-        EXPECT_EQ(Memo(), c.memo);
-        EXPECT_TRUE(Edit2()->isVisible());
-        EXPECT_EQ(Edit2()->text().toStdString(), path);
-        std::vector<ShownBox> shown = {{"open", "Open your file"}};
-        if (c.invalid)
-            shown.push_back({"message", "invalid characters in text"});
-        EXPECT_EQ(script_.shown, shown);
-    }
+TEST_P(OpenTextTest, OpenTextLoadsTheWholeFileOrNothing) {
+    const OpenTextCase& c = GetParam();
+    SetMemoText("earlier text");
+    const std::string path = folder_.Write("text.txt", c.bytes);
+
+    OpenText(path);
+
+    EXPECT_EQ(Memo(), c.memo);
+    EXPECT_TRUE(Edit2()->isVisible());
+    EXPECT_EQ(Edit2()->text().toStdString(), path);
+    std::vector<ShownBox> shown = {{"open", "Open your file"}};
+    if (c.invalid)
+        shown.push_back({"message", "invalid characters in text"});
+    EXPECT_EQ(script_.shown, shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, OpenTextTest, testing::ValuesIn(kOpenTextCases),
+                         CaseName());
 
 TEST_F(SourcePanelTest, TheByteOrderMarkIsTheTextsFirstCharacter) {
     OpenText(folder_.Write("bom.txt", "\xEF\xBB\xBFword"));
@@ -99,28 +95,33 @@ TEST_F(SourcePanelTest, TheByteOrderMarkIsTheTextsFirstCharacter) {
     EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("\uFEFFword"));
 }
 
-TEST_F(SourcePanelTest, OpenTextFromTheButtonAndTheMenuAsksTheSameWay) {
-    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
-        {"button Open text", [this] { Click("Button13"); }},
-        {"File -> Open text", [this] { Trigger("MenuItem14"); }},
-    };
-    for (const auto& [name, run] : commands) {
-        SCOPED_TRACE(name);
-        TearDown();
-        SetUp();
-        script_.files.push_back(QString::fromStdString(folder_.Write("menu.txt", "from a file")));
+struct OpenCommand {
+    const char* name;
+    std::function<void(SourcePanelTest&)> run;
+};
+const std::vector<OpenCommand> kOpenCommands = {
+    {"button Open text", [](SourcePanelTest& t) { t.Click("Button13"); }},
+    {"File -> Open text", [](SourcePanelTest& t) { t.Trigger("MenuItem14"); }},
+};
 
-        run();
+using OpenCommandTest = WindowCaseTest<OpenCommand, SourcePanelTest>;
 
-        ASSERT_EQ(script_.file_dialogs.size(), 1u);
-        const FileDialogSettings& dialog = script_.file_dialogs[0];
-        EXPECT_EQ(dialog.title, QStringLiteral("Open your file"));
-        EXPECT_EQ(dialog.filter, QStringLiteral("Text file|*.txt"));
-        EXPECT_EQ(dialog.default_extension, QStringLiteral("txt"));
-        EXPECT_EQ(dialog.folder, QCoreApplication::applicationDirPath());
-        EXPECT_EQ(Memo(), "from a file");
-    }
+TEST_P(OpenCommandTest, OpenTextFromTheButtonAndTheMenuAsksTheSameWay) {
+    script_.files.push_back(QString::fromStdString(folder_.Write("menu.txt", "from a file")));
+
+    GetParam().run(*this);
+
+    ASSERT_EQ(script_.file_dialogs.size(), 1u);
+    const FileDialogSettings& dialog = script_.file_dialogs[0];
+    EXPECT_EQ(dialog.title, QStringLiteral("Open your file"));
+    EXPECT_EQ(dialog.filter, QStringLiteral("Text file|*.txt"));
+    EXPECT_EQ(dialog.default_extension, QStringLiteral("txt"));
+    EXPECT_EQ(dialog.folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(Memo(), "from a file");
 }
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, OpenCommandTest, testing::ValuesIn(kOpenCommands),
+                         CaseName());
 
 TEST_F(SourcePanelTest, ANameTypedWithoutExtensionOpensTheTxtFile) {
     const std::string path = folder_.Write("notes.txt", "the notes");
@@ -147,42 +148,46 @@ TEST_F(SourcePanelTest, CancelLeavesTheTextAndThePathAsTheyWere) {
     EXPECT_EQ(Edit2()->text().toStdString(), path);
 }
 
-TEST_F(SourcePanelTest, AFileThatCannotBeReadLeavesTheTextAndThePathAsTheyWere) {
-    struct Case {
-        const char* name;
-        std::string path;
-    };
-    const std::string plain_file = folder_.Write("plain", "a file, not a folder");
+// A path that cannot be read, inside a folder that holds the file "plain" and the folder
+// "folder.txt".
+struct UnreadableCase {
+    const char* name;
+    const char* in_folder;
+};
+const std::vector<UnreadableCase> kUnreadableCases = {
+    {"a missing file", "missing.txt"},
+    {"a path through a plain file", "plain/inner.txt"},
+    {"a folder", "folder.txt"},
+};
+
+using UnreadableTextTest = WindowCaseTest<UnreadableCase, SourcePanelTest>;
+
+TEST_P(UnreadableTextTest, AFileThatCannotBeReadLeavesTheTextAndThePathAsTheyWere) {
+    folder_.Write("plain", "a file, not a folder");
     std::filesystem::create_directory(folder_.Path("folder.txt"));
-    const std::vector<Case> cases = {
-        {"a missing file", folder_.Path("missing.txt")},
-        {"a path through a plain file", plain_file + "/inner.txt"},
-        {"a folder", folder_.Path("folder.txt")},
-    };
+    const std::string path = folder_.Path(GetParam().in_folder);
     const std::string first = folder_.Write("first.txt", "first file");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        OpenText(first);
-        SetMemoText("edited since");
-        script_.shown.clear();
+    OpenText(first);
+    SetMemoText("edited since");
+    script_.shown.clear();
 
-        OpenText(c.path);
+    OpenText(path);
 
-        EXPECT_EQ(script_.shown,
-                  (std::vector<ShownBox>{
-                      {"open", "Open your file"},
-                      {"error report", Report("Unable to open file \"" + c.path + "\"")}}));
-        EXPECT_EQ(Memo(), "edited since");
-        EXPECT_TRUE(Edit2()->isVisible());
-        EXPECT_EQ(Edit2()->text().toStdString(), first);
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{
+                  {"open", "Open your file"},
+                  {"error report", ExpectedErrorReport("Unable to open file \"" + path + "\".")}}));
+    EXPECT_EQ(Memo(), "edited since");
+    EXPECT_TRUE(Edit2()->isVisible());
+    EXPECT_EQ(Edit2()->text().toStdString(), first);
 
-        // The window goes on: the next open works.
-        OpenText(first);
-        EXPECT_EQ(Memo(), "first file");
-    }
+    // The window goes on: the next open works.
+    OpenText(first);
+    EXPECT_EQ(Memo(), "first file");
 }
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, UnreadableTextTest, testing::ValuesIn(kUnreadableCases),
+                         CaseName());
 
 TEST_F(SourcePanelTest, OpenTextLeavesTheWordCountAndTheSeekListAlone) {
     SetMemoText("b a b");
@@ -265,80 +270,80 @@ QMimeData* TextData(const QString& text) {
     return data;
 }
 
-TEST_F(SourcePanelTest, PasteReplacesTheSelectionOrGoesInAtTheCaret) {
-    struct Case {
-        const char* name;
-        QString clipboard;
-        int anchor;    // the selection in the prompt, from anchor to position
-        int position;  // (equal: just the caret)
-        std::string memo;
-    };
-    const std::vector<Case> cases = {
-        {"at the start of the prompt", QStringLiteral("Hello world. "), 0, 0,
-         std::string("Hello world. ") + kPrompt},
-        {"at the end of the prompt", QStringLiteral(" more"), 31, 31,
-         std::string(kPrompt) + " more"},
-        {"over a selected word", QStringLiteral("load"), 7, 11, "Paste, load or write text here:"},
-        {"several lines", QStringLiteral("one\r\ntwo\r\n"), 0, 0,
-         std::string("one\ntwo\n") + kPrompt},
-        {"accented and four-byte characters", QStringLiteral("\u00E9t\u00E9 \U0001F600 "), 0, 0,
-         std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 ") + kPrompt},
-        {"text up to a NUL", QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def "), 0, 0,
-         std::string("abc") + kPrompt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        auto* memo = Find<QPlainTextEdit>("Memo1");
-        QTextCursor cursor = memo->textCursor();
-        cursor.setPosition(c.anchor);
-        cursor.setPosition(c.position, QTextCursor::KeepAnchor);
-        memo->setTextCursor(cursor);
-        SetClipboard(TextData(c.clipboard));
+struct PasteCase {
+    const char* name;
+    QString clipboard;
+    int anchor;    // the selection in the prompt, from anchor to position
+    int position;  // (equal: just the caret)
+    std::string memo;
+};
+const std::vector<PasteCase> kPasteCases = {
+    {"at the start of the prompt", QStringLiteral("Hello world. "), 0, 0,
+     std::string("Hello world. ") + kPrompt},
+    {"at the end of the prompt", QStringLiteral(" more"), 31, 31, std::string(kPrompt) + " more"},
+    {"over a selected word", QStringLiteral("load"), 7, 11, "Paste, load or write text here:"},
+    {"several lines", QStringLiteral("one\r\ntwo\r\n"), 0, 0, std::string("one\ntwo\n") + kPrompt},
+    {"accented and four-byte characters", QStringLiteral("\u00E9t\u00E9 \U0001F600 "), 0, 0,
+     std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 ") + kPrompt},
+    {"text up to a NUL", QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def "), 0, 0,
+     std::string("abc") + kPrompt},
+};
 
-        Click("Button11");
+using PasteTest = WindowCaseTest<PasteCase, SourcePanelTest>;
 
-        EXPECT_EQ(Memo(), c.memo);
-        EXPECT_TRUE(script_.shown.empty());
-    }
+TEST_P(PasteTest, PasteReplacesTheSelectionOrGoesInAtTheCaret) {
+    const PasteCase& c = GetParam();
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(c.anchor);
+    cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    SetClipboard(TextData(c.clipboard));
+
+    Click("Button11");
+
+    EXPECT_EQ(Memo(), c.memo);
+    EXPECT_TRUE(script_.shown.empty());
 }
 
-TEST_F(SourcePanelTest, PasteWithoutPlainTextOnTheClipboardDoesNothing) {
-    struct Case {
-        const char* name;
-        std::function<QMimeData*()> data;
-    };
-    const std::vector<Case> cases = {
-        {"an empty clipboard", [] { return new QMimeData; }},
-        {"only a picture",
-         [] {
-             auto* data = new QMimeData;
-             QImage image(4, 4, QImage::Format_RGB32);
-             image.fill(Qt::red);
-             data->setImageData(image);
-             return data;
-         }},
-        {"only HTML",
-         [] {
-             auto* data = new QMimeData;
-             data->setHtml(QStringLiteral("<b>bold</b>"));
-             return data;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText("kept as it is");
-        SetClipboard(c.data());
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, PasteTest, testing::ValuesIn(kPasteCases), CaseName());
 
-        Click("Button11");
+struct NoTextCase {
+    const char* name;
+    std::function<QMimeData*()> data;
+};
+const std::vector<NoTextCase> kNoTextCases = {
+    {"an empty clipboard", [] { return new QMimeData; }},
+    {"only a picture",
+     [] {
+         auto* data = new QMimeData;
+         QImage image(4, 4, QImage::Format_RGB32);
+         image.fill(Qt::red);
+         data->setImageData(image);
+         return data;
+     }},
+    {"only HTML",
+     [] {
+         auto* data = new QMimeData;
+         data->setHtml(QStringLiteral("<b>bold</b>"));
+         return data;
+     }},
+};
 
-        EXPECT_EQ(Memo(), "kept as it is");
-        EXPECT_TRUE(script_.shown.empty());
-    }
+using NoTextTest = WindowCaseTest<NoTextCase, SourcePanelTest>;
+
+TEST_P(NoTextTest, PasteWithoutPlainTextOnTheClipboardDoesNothing) {
+    const NoTextCase& c = GetParam();
+    SetMemoText("kept as it is");
+    SetClipboard(c.data());
+
+    Click("Button11");
+
+    EXPECT_EQ(Memo(), "kept as it is");
+    EXPECT_TRUE(script_.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, NoTextTest, testing::ValuesIn(kNoTextCases), CaseName());
 
 TEST_F(SourcePanelTest, PasteFromTheMenuKeepsPathCountAndFocus) {
     Activate();
@@ -359,42 +364,43 @@ TEST_F(SourcePanelTest, PasteFromTheMenuKeepsPathCountAndFocus) {
     EXPECT_TRUE(memo->hasFocus());
 }
 
-TEST_F(SourcePanelTest, OpenOrClearDuringAListRunChangesWhatTheRestOfTheRunReads) {
-    struct Case {
-        const char* name;
-        std::function<void(SourcePanelTest&)> action;
-        std::string memo;
-        std::string label;
-    };
-    const std::string path = folder_.Write("one.txt", "zzz");
-    const std::vector<Case> cases = {
-        {"Open text", [&](SourcePanelTest& t) { t.OpenText(path); }, "zzz",
-         "space separated words: 1"},
-        {"Clear text", [](SourcePanelTest& t) { t.Click("Button2"); }, "",
-         "space separated words: 0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetMemoText(CycledWords(1'000'000, 1000));
-        int examined = 0;
-        DuringRun([&] {
-            examined = Find<QProgressBar>("ProgressBar1")->value();
-            c.action(*this);
-        });
+struct DuringRunCase {
+    const char* name;
+    std::function<void(SourcePanelTest&)> action;
+    std::string memo;
+    std::string label;
+};
+const std::vector<DuringRunCase> kDuringRunCases = {
+    {"Open text", [](SourcePanelTest& t) { t.OpenText(t.folder_.Path("one.txt")); }, "zzz",
+     "space separated words: 1"},
+    {"Clear text", [](SourcePanelTest& t) { t.Click("Button2"); }, "", "space separated words: 0"},
+};
 
-        Click("Button5");
+using DuringRunTest = WindowCaseTest<DuringRunCase, SourcePanelTest>;
 
-        // The new text has no word at the run's next word number: the run ends with the words
-        // it had counted, and the label counts the new text.
-        ASSERT_GT(examined, 0);
-        EXPECT_EQ(CountedWords(ShownRows()), static_cast<std::uint64_t>(examined));
-        EXPECT_EQ(Memo(), c.memo);
-        EXPECT_EQ(Label4(), c.label);
-        EXPECT_FALSE(RunControlsShown());
-    }
+TEST_P(DuringRunTest, OpenOrClearDuringAListRunChangesWhatTheRestOfTheRunReads) {
+    const DuringRunCase& c = GetParam();
+    folder_.Write("one.txt", "zzz");
+    SetMemoText(CycledWords(1'000'000, 1000));
+    int examined = 0;
+    DuringRun([&] {
+        examined = Find<QProgressBar>("ProgressBar1")->value();
+        c.action(*this);
+    });
+
+    Click("Button5");
+
+    // The new text has no word at the run's next word number: the run ends with the words
+    // it had counted, and the label counts the new text.
+    ASSERT_GT(examined, 0);
+    EXPECT_EQ(CountedWords(ShownRows()), static_cast<std::uint64_t>(examined));
+    EXPECT_EQ(Memo(), c.memo);
+    EXPECT_EQ(Label4(), c.label);
+    EXPECT_FALSE(RunControlsShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, DuringRunTest, testing::ValuesIn(kDuringRunCases),
+                         CaseName());
 
 }  // namespace
 }  // namespace quorvane::test
