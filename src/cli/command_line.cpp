@@ -201,7 +201,7 @@ void WriteOutput(const Options& options, const std::string& bytes) {
     if (!options.output)
         return WriteStandardOutput(bytes);
     try {
-        WriteFileAtomically(*options.output, bytes);
+        SaveFile(*options.output, bytes);
     } catch (const Error& error) {
         throw Failure{kInputProblem, error.what()};
     }

@@ -245,18 +245,20 @@ TEST_F(CliTest, ReportsInputProblemsWithStatusOne) {
         std::string expected_error;
     };
     const std::vector<Case> cases = {
-        {"missing file", {"good.txt", "missing.txt"}, "Unable to open file \"missing.txt\"\n"},
-        {"folder as input", {"folder"}, "Unable to open file \"folder\"\n"},
+        {"missing file",
+         {"good.txt", "missing.txt"},
+         "Unable to open file \"missing.txt\": No such file or directory\n"},
+        {"folder as input", {"folder"}, "Unable to open file \"folder\": Is a directory\n"},
         {"not UTF-8", {"good.txt", "latin1.txt"}, "latin1.txt: invalid characters in text\n"},
         {"missing seek list",
          {"--seek-list", "none.seek", "good.txt"},
-         "Unable to open file \"none.seek\"\n"},
+         "Unable to open file \"none.seek\": No such file or directory\n"},
         {"empty seek list",
          {"--seek-list", "empty.seek", "good.txt"},
          "empty.seek: \"Seek List\" is empty\n"},
         {"output through a plain file",
          {"--output", "plain/out.csv", "good.txt"},
-         "Unable to create file \"plain/out.csv\"\n"},
+         "Unable to create file \"plain/out.csv\": Not a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

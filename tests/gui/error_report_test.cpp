@@ -1,4 +1,5 @@
 // The error report's text and the file dialogs' filters.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,12 @@ TEST(ErrorReportTest, TextEndsTheErrorWithAFullStopAndAddsTheChoices) {
     };
     const std::vector<Case> cases = {
         {"invalid integer", InvalidInteger("abc").what(), "\"abc\" is an invalid integer."},
-        {"unable to open", UnableToOpenFile("/tmp/ä b.txt").what(),
-         "Unable to open file \"/tmp/ä b.txt\"."},
-        {"unable to create", UnableToCreateFile("x").what(), "Unable to create file \"x\"."},
+        {"unable to open", UnableToOpenFile("/tmp/ä b.txt", ENOENT).what(),
+         "Unable to open file \"/tmp/ä b.txt\": No such file or directory."},
+        {"unable to create", UnableToCreateFile("x", EACCES).what(),
+         "Unable to create file \"x\": Permission denied."},
+        {"unable to write", UnableToWriteFile("x", ENOSPC).what(),
+         "Unable to write file \"x\": No space left on device."},
         {"already a full stop", "Disk full.", "Disk full."},
         {"percent signs stay", "100% %1 done", "100% %1 done."},
         {"empty", "", "."},

@@ -401,24 +401,24 @@ struct FailedSaveCase {
     const char* name;
     // The path to answer in the dialog, made inside the folder.
     std::function<std::string(const TempFolder&)> path;
-    const char* reason;  // in the report besides the path
+    const char* report;  // the error report's first line, PATH for the path
     bool fill_the_disk;  // the file may grow to 4 KB only, as on a nearly full disk
 };
 const std::vector<FailedSaveCase> kFailedSaveCases = {
     {"the disk fills up part way",
      [](const TempFolder& f) { return f.Write("results.csv", "earlier results\r\n"); },
-     "File too large", true},
+     "Unable to write file \"PATH\": File too large.", true},
     {"a folder that is a plain file",
      [](const TempFolder& f) { return f.Write("plain", "earlier results\r\n") + "/x.csv"; },
-     "Unable to create file", false},
+     "Unable to create file \"PATH\": Not a directory.", false},
     {"a missing folder", [](const TempFolder& f) { return f.Path("missing/x.csv"); },
-     "Unable to create file", false},
+     "Unable to create file \"PATH\": No such file or directory.", false},
     {"a name that is a folder",
      [](const TempFolder& f) {
          std::filesystem::create_directory(f.Path("folder.csv"));
          return f.Path("folder.csv");
      },
-     "Unable to create file", false},
+     "Unable to create file \"PATH\": Is a directory.", false},
 };
 
 using FailedSaveTest = WindowCaseTest<std::tuple<FailedSaveCase, SaveCommand>, ResultsSaveTest>;
@@ -440,11 +440,11 @@ TEST_P(FailedSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) {
         Press(save);
     }
 
-    ASSERT_EQ(script_.shown.size(), 2u);
-    EXPECT_EQ(script_.shown[1].kind, "error report");
-    EXPECT_NE(script_.shown[1].text.find("\"" + path + "\""), std::string::npos)
-        << script_.shown[1].text;
-    EXPECT_NE(script_.shown[1].text.find(c.reason), std::string::npos) << script_.shown[1].text;
+    std::string report = c.report;
+    report.replace(report.find("PATH"), 4, path);
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                     {"error report", ExpectedErrorReport(report)}}));
     EXPECT_EQ(SortedNames(folder), names_before) << "a partial file was left";
     if (c.fill_the_disk) {
         EXPECT_EQ(ReadBytes(path), "earlier results\r\n");

@@ -303,6 +303,7 @@ TEST_F(SeekListPanelTest, CancelledDialogsChangeNothing) {
 struct BadPath {
     const char* name;
     const char* in_folder;
+    const char* reason;  // the system's, in the error report
 };
 
 class BadPathTest : public WindowCaseTest<BadPath, SeekListPanelTest> {
@@ -316,9 +317,9 @@ class BadPathTest : public WindowCaseTest<BadPath, SeekListPanelTest> {
 };
 
 const std::vector<BadPath> kUnreadablePaths = {
-    {"a missing file", "missing.seek"},
-    {"a path through a plain file", "plain/inner.seek"},
-    {"a folder", "folder.seek"},
+    {"a missing file", "missing.seek", "No such file or directory"},
+    {"a path through a plain file", "plain/inner.seek", "Not a directory"},
+    {"a folder", "folder.seek", "Is a directory"},
 };
 
 using UnreadableListTest = BadPathTest;
@@ -335,7 +336,8 @@ TEST_P(UnreadableListTest, AFileThatCannotBeReadLeavesListAndPathAsTheyWere) {
     EXPECT_EQ(script_.shown,
               (std::vector<ShownBox>{
                   {"open", "Open your file"},
-                  {"error report", ExpectedErrorReport("Unable to open file \"" + path + "\".")}}));
+                  {"error report", ExpectedErrorReport("Unable to open file \"" + path +
+                                                       "\": " + GetParam().reason + ".")}}));
     EXPECT_EQ(Items(), (std::vector<std::string>{"alpha", "beta", "typed since"}));
     EXPECT_EQ(Edit3()->text().toStdString(), first);
 }
@@ -391,9 +393,9 @@ TEST_F(SeekListPanelTest, SaveListReplacesAnEarlierFileAndLeavesThePathShown) {
 }
 
 const std::vector<BadPath> kUncreatablePaths = {
-    {"a missing folder", "missing/list.seek"},
-    {"a path through a plain file", "plain/list.seek"},
-    {"a folder of that name", "folder.seek"},
+    {"a missing folder", "missing/list.seek", "No such file or directory"},
+    {"a path through a plain file", "plain/list.seek", "Not a directory"},
+    {"a folder of that name", "folder.seek", "Is a directory"},
 };
 
 using UncreatableListTest = BadPathTest;
@@ -404,11 +406,11 @@ TEST_P(UncreatableListTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) 
 
     SaveList(path);
 
-    EXPECT_EQ(
-        script_.shown,
-        (std::vector<ShownBox>{
-            {"save", "Save your Results file"},
-            {"error report", ExpectedErrorReport("Unable to create file \"" + path + "\".")}}));
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{
+                  {"save", "Save your Results file"},
+                  {"error report", ExpectedErrorReport("Unable to create file \"" + path +
+                                                       "\": " + GetParam().reason + ".")}}));
     EXPECT_EQ(Items(), std::vector<std::string>{"alpha"});
     EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("folder.seek")));
 }
@@ -428,10 +430,11 @@ TEST_F(SeekListPanelTest, ASaveThatFailsPartWayKeepsTheEarlierFile) {
         SaveList(path);
     }
 
-    ASSERT_EQ(script_.shown.size(), 2u);
-    EXPECT_EQ(script_.shown[1].kind, "error report");
-    EXPECT_TRUE(script_.shown[1].text.starts_with("Unable to write file \"" + path + "\": "))
-        << script_.shown[1].text;
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{
+                  {"save", "Save your Results file"},
+                  {"error report", ExpectedErrorReport("Unable to write file \"" + path +
+                                                       "\": File too large.")}}));
     EXPECT_EQ(ReadBytes(path), "earlier\r\nlist\r\n");
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"words.seek"});
     EXPECT_EQ(Items().size(), 5000u);

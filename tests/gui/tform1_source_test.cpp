@@ -153,11 +153,12 @@ TEST_F(SourcePanelTest, CancelLeavesTheTextAndThePathAsTheyWere) {
 struct UnreadableCase {
     const char* name;
     const char* in_folder;
+    const char* reason;  // the system's, in the error report
 };
 const std::vector<UnreadableCase> kUnreadableCases = {
-    {"a missing file", "missing.txt"},
-    {"a path through a plain file", "plain/inner.txt"},
-    {"a folder", "folder.txt"},
+    {"a missing file", "missing.txt", "No such file or directory"},
+    {"a path through a plain file", "plain/inner.txt", "Not a directory"},
+    {"a folder", "folder.txt", "Is a directory"},
 };
 
 using UnreadableTextTest = WindowCaseTest<UnreadableCase, SourcePanelTest>;
@@ -176,7 +177,8 @@ TEST_P(UnreadableTextTest, AFileThatCannotBeReadLeavesTheTextAndThePathAsTheyWer
     EXPECT_EQ(script_.shown,
               (std::vector<ShownBox>{
                   {"open", "Open your file"},
-                  {"error report", ExpectedErrorReport("Unable to open file \"" + path + "\".")}}));
+                  {"error report", ExpectedErrorReport("Unable to open file \"" + path +
+                                                       "\": " + GetParam().reason + ".")}}));
     EXPECT_EQ(Memo(), "edited since");
     EXPECT_TRUE(Edit2()->isVisible());
     EXPECT_EQ(Edit2()->text().toStdString(), first);

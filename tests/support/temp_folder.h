@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,13 @@ class TempFolder {
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
+    }
+
+    // Lets every user create and remove files in the folder (mode 0777), for a part of a test
+    // that runs as an ordinary user.
+    void OpenToEveryone() const {
+        if (::chmod(path_.c_str(), 0777) != 0)
+            throw std::runtime_error("chmod failed");
     }
 
     // The path of `name` inside the folder; the file need not exist.

@@ -7,11 +7,11 @@
 namespace quorvane {
 
 void SaveGridAsText(const Grid& grid, const std::string& path) {
-    WriteFileAtomically(path, FormatGridAsText(grid));
+    SaveFile(path, FormatGridAsText(grid));
 }
 
 void SaveGridAsCsv(const Grid& grid, const std::string& path) {
-    WriteFileAtomically(path, FormatGridAsCsv(grid));
+    SaveFile(path, FormatGridAsCsv(grid));
 }
 
 }  // namespace quorvane

@@ -7,8 +7,7 @@
 
 namespace quorvane {
 
-// Write FormatGridAsText or FormatGridAsCsv of `grid` to `path` atomically (see
-// WriteFileAtomically).
+// Save FormatGridAsText or FormatGridAsCsv of `grid` as the file at `path` (see SaveFile).
 void SaveGridAsText(const Grid& grid, const std::string& path);
 void SaveGridAsCsv(const Grid& grid, const std::string& path);
 

@@ -46,7 +46,7 @@ std::vector<std::string> ReadSeekListFile(const std::string& path) {
 }
 
 void WriteSeekListFile(const std::string& path, const std::vector<std::string>& items) {
-    WriteFileAtomically(path, FormatSeekList(items));
+    SaveFile(path, FormatSeekList(items));
 }
 
 }  // namespace quorvane

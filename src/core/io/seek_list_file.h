@@ -16,10 +16,10 @@ std::vector<std::string> ParseSeekList(std::string_view bytes);
 // The bytes of a Seek List file: each item followed by CR LF; no items give no bytes.
 std::string FormatSeekList(const std::vector<std::string>& items);
 
-// ParseSeekList of the file at `path`. Throws UnableToOpenFile(path).
+// ParseSeekList of the file at `path`. Throws UnableToOpenFile(path, reason).
 std::vector<std::string> ReadSeekListFile(const std::string& path);
 
-// Writes FormatSeekList(items) to `path` atomically (see WriteFileAtomically).
+// Saves FormatSeekList(items) as the file at `path` (see SaveFile).
 void WriteSeekListFile(const std::string& path, const std::vector<std::string>& items);
 
 }  // namespace quorvane

@@ -12,7 +12,7 @@ namespace quorvane {
 // A byte-order mark is kept as the text's first character. An empty file gives "".
 std::optional<std::string> TextFromFileBytes(std::string_view bytes);
 
-// The file at `path` read by the rules of TextFromFileBytes. Throws UnableToOpenFile(path).
+// The file at `path` read by the rules of TextFromFileBytes. Throws UnableToOpenFile(path, reason).
 std::optional<std::string> LoadTextFile(const std::string& path);
 
 }  // namespace quorvane

@@ -50,7 +50,7 @@ TEST(ResultsFileTest, FailedSaveNamesThePathAndLeavesNothing) {
         SaveGridAsCsv(ApplePear(), path);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Unable to create file \"" + path + "\"");
+        EXPECT_EQ(error.what(), "Unable to create file \"" + path + "\": Not a directory");
     }
     EXPECT_THROW(SaveGridAsText(ApplePear(), folder.Path("missing/results.txt")), Error);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});

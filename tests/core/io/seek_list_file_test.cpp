@@ -103,14 +103,15 @@ TEST(SeekListFileTest, FileErrorsNameThePath) {
         ReadSeekListFile(missing);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Unable to open file \"" + missing + "\"");
+        EXPECT_EQ(error.what(),
+                  "Unable to open file \"" + missing + "\": No such file or directory");
     }
     const std::string through_file = folder.Write("plain", "x") + "/list.seek";
     try {
         WriteSeekListFile(through_file, {"alpha"});
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Unable to create file \"" + through_file + "\"");
+        EXPECT_EQ(error.what(), "Unable to create file \"" + through_file + "\": Not a directory");
     }
 }
 

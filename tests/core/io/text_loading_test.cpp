@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/error.h"
@@ -57,13 +58,16 @@ TEST(TextLoadingTest, LoadsFiles) {
     TempFolder folder;
     EXPECT_EQ(LoadTextFile(folder.Write("ok.txt", std::string("one two\0three", 13))), "one two");
     EXPECT_EQ(LoadTextFile(folder.Write("bad.txt", "\xE9 ")), std::nullopt);
-    for (const std::string& path : {folder.Path("missing.txt"), folder.Path("")}) {
+    const std::vector<std::pair<std::string, std::string>> unreadable = {
+        {folder.Path("missing.txt"), "No such file or directory"},
+        {folder.Path(""), "Is a directory"}};
+    for (const auto& [path, reason] : unreadable) {
         SCOPED_TRACE(path);
         try {
             LoadTextFile(path);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_EQ(error.what(), "Unable to open file \"" + path + "\"");
+            EXPECT_EQ(error.what(), "Unable to open file \"" + path + "\": " + reason);
         }
     }
 }
