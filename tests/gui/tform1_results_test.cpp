@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace quorvane::test {
 namespace {
@@ -396,6 +399,59 @@ TEST_P(CancelTest, CancellingWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, CancelTest, testing::ValuesIn(kSaveCommands), CaseName());
+
+using ReadOnlyFileTest = WindowCaseTest<SaveCommand, ResultsSaveTest>;
+
+TEST_P(ReadOnlyFileTest, AnOrdinaryUserIsRefusedAReadOnlyFileWithoutFileSave) {
+    const SaveCommand& save = GetParam();
+    TempFolder folder;
+    folder.OpenToEveryone();
+    const std::string name = save.csv ? "results.csv" : "results.txt";
+    const std::string path = folder.Write(name, "earlier results\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    SetMemoText(kApplesAndPears);
+    Click("Button5");
+    AnswerSaveDialog(path);
+
+    ExpectAsOrdinaryUser(folder, [&] {
+        Press(save);
+        std::string problem;
+        const std::vector<ShownBox> expected = {
+            {"save", "Save your Results file"},
+            {"error report",
+             ExpectedErrorReport("Unable to create file \"" + path + "\": Permission denied.")}};
+        if (script_.shown != expected)
+            problem += "shown: " + testing::PrintToString(script_.shown) + "\n";
+        if (ReadBytes(path) != "earlier results\r\n")
+            problem += "the file changed\n";
+        if (folder.Names() != std::vector<std::string>{name})
+            problem += "files: " + testing::PrintToString(folder.Names()) + "\n";
+        return problem;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, ReadOnlyFileTest,
+                         testing::Values(kSaveCommands[0], kSaveCommands[3]), CaseName());
+
+TEST_F(ResultsSaveTest, ASaveThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("kept"));
+    const std::string target = folder.Write("kept/results.csv", "earlier results\r\n");
+    const std::string link = folder.Path("results.csv");
+    std::filesystem::create_symlink("kept/results.csv", link);
+    SetMemoText(kApplesAndPears);
+    Click("Button5");
+    AnswerSaveDialog(link);
+
+    Click("BitBtn1");
+
+    EXPECT_EQ(ReadBytes(target), "Word;Frequency;Rank\r\napple;3;1\r\npear;1;2\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "kept/results.csv");
+    EXPECT_EQ(SortedNames(folder), (std::vector<std::string>{"kept", "results.csv"}));
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                    {"message", "File save : " + link}}));
+}
 
 struct FailedSaveCase {
     const char* name;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace quorvane::test {
 namespace {
@@ -417,6 +420,29 @@ TEST_P(UncreatableListTest, ASaveThatCannotCreateTheFileIsReportedNotConfirmed) 
 
 INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, UncreatableListTest,
                          testing::ValuesIn(kUncreatablePaths), CaseName());
+
+TEST_F(SeekListPanelTest, AnOrdinaryUserIsRefusedAReadOnlyListWithoutFileSave) {
+    folder_.OpenToEveryone();
+    const std::string path = folder_.Write("words.seek", "earlier\r\nlist\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    SetSeekList({"alpha"});
+
+    ExpectAsOrdinaryUser(folder_, [&] {
+        SaveList(path);
+        std::string problem;
+        const std::vector<ShownBox> expected = {
+            {"save", "Save your Results file"},
+            {"error report",
+             ExpectedErrorReport("Unable to create file \"" + path + "\": Permission denied.")}};
+        if (script_.shown != expected)
+            problem += "shown: " + testing::PrintToString(script_.shown) + "\n";
+        if (ReadBytes(path) != "earlier\r\nlist\r\n")
+            problem += "the file changed\n";
+        if (folder_.Names() != std::vector<std::string>{"words.seek"})
+            problem += "files: " + testing::PrintToString(folder_.Names()) + "\n";
+        return problem;
+    });
+}
 
 TEST_F(SeekListPanelTest, ASaveThatFailsPartWayKeepsTheEarlierFile) {
     const std::string path = folder_.Write("words.seek", "earlier\r\nlist\r\n");

@@ -7,11 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+
+#include "support/temp_folder.h"
 
 namespace quorvane::test {
 
@@ -81,6 +88,32 @@ inline std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (!WIFEXITED(status))
         return "child failed: ended by a signal";
     return answer;
+}
+
+// Runs `check` as an ordinary user in a death test: a child process drops root's privileges
+// (DropRootPrivileges), runs `check` and passes when it returns "", else shows what it returned.
+// With the "threadsafe" death test style the child is a fresh copy of the test program that runs
+// the test again up to this point, with a `folder` of its own: `check` must itself look at
+// everything it needs to. The child ends without running destructors; it removes its `folder`
+// itself, which it hands to the user first.
+inline void ExpectAsOrdinaryUser(const TempFolder& folder,
+                                 const std::function<std::string()>& check) {
+    EXPECT_EXIT(
+        {
+            const std::string path = folder.Path("");
+            if (::geteuid() == 0 && ::chown(path.c_str(), kNobody, kNoGroup) != 0)
+                std::_Exit(3);
+            if (!DropRootPrivileges()) {
+                std::fputs("cannot drop root's privileges\n", stderr);
+                std::_Exit(2);
+            }
+            const std::string problem = check();
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+            std::fputs(problem.c_str(), stderr);
+            std::_Exit(problem.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace quorvane::test
