@@ -3,19 +3,18 @@
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/messages.h"
 #include "core/base/error.h"
-#include "core/base/version.h"
 #include "core/count/list_run.h"
 #include "core/io/file_io.h"
 #include "core/io/seek_list_file.h"
@@ -29,61 +28,23 @@ namespace quorvane::cli {
 
 namespace {
 
-constexpr const char* kStandardInput = "-";
 // Texts from this size on show progress on a terminal.
 constexpr std::size_t kProgressThreshold = 8u << 20;
 
-enum class OutputFormat { kCsv, kText, kTsv };
+constexpr std::string_view kStandardInputName = "standard input";
+constexpr std::string_view kStandardOutputName = "standard output";
 
-struct Options {
-    std::vector<std::string> files;
-    bool ignore_numbers = false;
-    bool require_vowel = false;
-    std::optional<std::int64_t> min_length;
-    std::optional<std::int64_t> max_length;
-    std::optional<std::int64_t> exact_length;
-    std::optional<std::string> seek_list;
-    OutputFormat format = OutputFormat::kCsv;
-    std::optional<std::string> output;
-};
-
-// A failure that ends the run with a status and one line on standard error.
+// A failure that ends the run with a status and `message` on standard error, "" for none.
 struct Failure {
     int status;
     std::string message;
 };
 
-void AddOptions(CLI::App& app, Options& options) {
-    app.add_option("FILE", options.files,
-                   "Text files to count together (standard input when none, or for -)");
-    app.add_flag("--ignore-numbers", options.ignore_numbers,
-                 "Digits separate words; runs of digits are not listed");
-    app.add_flag("--require-vowel", options.require_vowel,
-                 "Drop words without any of a, e, i, o, u, y");
-    auto* min =
-        app.add_option("--min-length", options.min_length, "Drop words shorter than N bytes");
-    auto* max =
-        app.add_option("--max-length", options.max_length, "Drop words longer than N bytes");
-    auto* exact = app.add_option("--exact-length", options.exact_length,
-                                 "List only words of exactly N bytes");
-    exact->excludes(min)->excludes(max);
-    auto* seek = app.add_option("--seek-list", options.seek_list,
-                                "List only the words of this .seek file; no filter applies");
-    for (CLI::Option* filter : {min, max, exact})
-        seek->excludes(filter);
-    seek->excludes(app.get_option("--ignore-numbers"))->excludes(app.get_option("--require-vowel"));
-    const std::map<std::string, OutputFormat> formats = {
-        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
-    app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
-        ->transform(CLI::CheckedTransformer(formats));
-    app.add_option("--output", options.output, "Write to FILE instead of standard output");
-    app.set_version_flag("--version", std::string(kProgramTitle));
-    app.footer(
-        "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
-        "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
-        "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
-        "usage.\n"
-        "Example: quorvane-cli --ignore-numbers --min-length 3 --format text book.txt");
+// The failure for a file error: its line, or none when the reader of standard output went away.
+Failure FailureOf(const FileError& error) {
+    if (error.system_error() == EPIPE)
+        return {kClosedPipe, ""};
+    return {kInputProblem, FileProblemLine(error.path(), error.reason())};
 }
 
 std::string ReadStandardInput() {
@@ -94,7 +55,7 @@ std::string ReadStandardInput() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw Failure{kInputProblem, "Unable to read standard input"};
+            throw Failure{kInputProblem, FileProblemLine(kStandardInputName, SystemReason(errno))};
         if (got == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
@@ -104,19 +65,20 @@ std::string ReadStandardInput() {
 std::string LoadInput(const std::string& file) {
     std::optional<std::string> text;
     try {
-        text = file == kStandardInput ? TextFromFileBytes(ReadStandardInput()) : LoadTextFile(file);
-    } catch (const Error& error) {
-        throw Failure{kInputProblem, error.what()};
+        text =
+            file == kStandardStream ? TextFromFileBytes(ReadStandardInput()) : LoadTextFile(file);
+    } catch (const FileError& error) {
+        throw FailureOf(error);
     }
     if (!text)
-        throw Failure{kInputProblem, file + ": invalid characters in text"};
+        throw Failure{kInputProblem, FileProblemLine(file, "invalid characters in text")};
     return std::move(*text);
 }
 
 // The inputs as one text, a line break between two files.
 std::string LoadText(std::vector<std::string> files) {
     if (files.empty())
-        files.push_back(kStandardInput);
+        files.push_back(kStandardStream);
     std::string text = LoadInput(files.front());
     for (std::size_t i = 1; i < files.size(); ++i) {
         text += '\n';
@@ -129,11 +91,11 @@ std::vector<std::string> LoadSeekList(const std::string& path) {
     std::vector<std::string> items;
     try {
         items = ReadSeekListFile(path);
-    } catch (const Error& error) {
-        throw Failure{kInputProblem, error.what()};
+    } catch (const FileError& error) {
+        throw FailureOf(error);
     }
     if (items.empty())
-        throw Failure{kInputProblem, path + ": \"Seek List\" is empty"};
+        throw Failure{kInputProblem, FileProblemLine(path, "\"Seek List\" is empty")};
     return items;
 }
 
@@ -191,19 +153,22 @@ void WriteStandardOutput(std::string_view bytes) {
         ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            throw Failure{kInputProblem, "Unable to write standard output"};
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            throw FailureOf(
+                FileError("Unable to write file", kStandardOutputName, SystemReason(error), error));
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
 void WriteOutput(const Options& options, const std::string& bytes) {
-    if (!options.output)
+    if (!options.output || *options.output == kStandardStream)
         return WriteStandardOutput(bytes);
     try {
         SaveFile(*options.output, bytes);
-    } catch (const Error& error) {
-        throw Failure{kInputProblem, error.what()};
+    } catch (const FileError& error) {
+        throw FailureOf(error);
     }
 }
 
@@ -218,29 +183,22 @@ void ListFiles(const Options& options, const Collation& collation) {
 }  // namespace
 
 int Run(int argc, char** argv) {
-    CLI::App app("Lists the words of a text with their frequencies and ranks.", "quorvane-cli");
-    Options options;
-    AddOptions(app, options);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
-    } catch (const CLI::ParseError& error) {
-        std::cerr << "quorvane-cli: " << error.what()
-                  << "\nRun with --help for more information.\n";
-        return kBadUsage;
+    const ParsedArguments parsed =
+        ParseArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (!parsed.options) {
+        std::fputs(parsed.out.c_str(), stdout);
+        std::fputs(parsed.err.c_str(), stderr);
+        return parsed.status;
     }
     try {
         // The user's locale is read here, once: it orders the words of equal frequency.
         const Collation collation(Collation::EnvironmentLocaleName());
-        ListFiles(options, collation);
+        ListFiles(*parsed.options, collation);
     } catch (const Failure& failure) {
-        std::cerr << failure.message << '\n';
+        std::fputs(failure.message.c_str(), stderr);
         return failure.status;
     } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
+        std::fputs(ProblemLine(error.what()).c_str(), stderr);
         return kInputProblem;
     }
     return kSuccess;

@@ -6,22 +6,28 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/fifo_reader.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using quorvane::test::FifoReader;
 
 struct Result {
     int status;
@@ -59,14 +65,29 @@ class CliTest : public testing::Test {
 
     // Runs the tool with `arguments` (each passed as one word) and `input` on standard input.
     Result Run(const std::vector<std::string>& arguments, const std::string& input = "") const {
-        Write(".in", input);
-        std::string command = "cd '" + folder_.string() + "' && '" QUORVANE_CLI_PATH "'";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        command += " < .in > .out 2> .err";
-        int status = std::system(command.c_str());
+        return RunCommand("'" QUORVANE_CLI_PATH "'", arguments, input);
+    }
+
+    // Runs the tool as Run does, as the ordinary user nobody (uid and gid 65534, no other groups)
+    // when the test runs as root: permission bits stop nothing for root.
+    Result RunAsOrdinaryUser(const std::vector<std::string>& arguments) const {
+        const std::string as_nobody =
+            ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        return RunCommand(as_nobody + "'" QUORVANE_CLI_PATH "'", arguments, "");
+    }
+
+    // Runs `script` with bash in the test's folder, the tool's path in $Q: `out` and `err` are
+    // what the script wrote, `status` its exit status.
+    Result RunScript(const std::string& script) const {
+        Write(".script", "export Q='" QUORVANE_CLI_PATH "'\n" + script);
+        const std::string command =
+            "cd '" + folder_.string() + "' && bash .script < /dev/null > .out 2> .err";
+        const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), ReadFile(Path(".out")), ReadFile(Path(".err"))};
     }
+
+    // Lets every user create and remove files in the test's folder.
+    void OpenFolderToEveryone() const { fs::permissions(folder_, fs::perms::all); }
 
     // Runs the tool as Run does, but with standard error on a terminal, as in a user's shell: `err`
     // is every byte that the terminal received.
@@ -133,6 +154,17 @@ class CliTest : public testing::Test {
     }
 
   private:
+    Result RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& input) const {
+        Write(".in", input);
+        std::string command = "cd '" + folder_.string() + "' && " + program;
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " < .in > .out 2> .err";
+        int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), ReadFile(Path(".out")), ReadFile(Path(".err"))};
+    }
+
     fs::path folder_;
 };
 
@@ -233,7 +265,7 @@ TEST_F(CliTest, OutputFileHoldsExactlyWhatStandardOutputWould) {
     EXPECT_EQ(ReadFile(Path("old.csv")), Run({}, kExample).out);
 }
 
-TEST_F(CliTest, ReportsInputProblemsWithStatusOne) {
+TEST_F(CliTest, ReportsEachProblemAsOneLineWithTheFileAndTheReasonAndStatusOne) {
     Write("latin1.txt", "caf\xE9 au lait");
     Write("good.txt", "fine words");
     Write("empty.seek", "");
@@ -247,18 +279,26 @@ TEST_F(CliTest, ReportsInputProblemsWithStatusOne) {
     const std::vector<Case> cases = {
         {"missing file",
          {"good.txt", "missing.txt"},
-         "Unable to open file \"missing.txt\": No such file or directory\n"},
-        {"folder as input", {"folder"}, "Unable to open file \"folder\": Is a directory\n"},
-        {"not UTF-8", {"good.txt", "latin1.txt"}, "latin1.txt: invalid characters in text\n"},
+         "quorvane-cli: missing.txt: No such file or directory\n"},
+        {"folder as input", {"folder"}, "quorvane-cli: folder: Is a directory\n"},
+        {"not UTF-8",
+         {"good.txt", "latin1.txt"},
+         "quorvane-cli: latin1.txt: invalid characters in text\n"},
         {"missing seek list",
          {"--seek-list", "none.seek", "good.txt"},
-         "Unable to open file \"none.seek\": No such file or directory\n"},
+         "quorvane-cli: none.seek: No such file or directory\n"},
         {"empty seek list",
          {"--seek-list", "empty.seek", "good.txt"},
-         "empty.seek: \"Seek List\" is empty\n"},
+         "quorvane-cli: empty.seek: \"Seek List\" is empty\n"},
         {"output through a plain file",
          {"--output", "plain/out.csv", "good.txt"},
-         "Unable to create file \"plain/out.csv\": Not a directory\n"},
+         "quorvane-cli: plain/out.csv: Not a directory\n"},
+        {"output into a missing folder",
+         {"-o", "missing/out.csv", "good.txt"},
+         "quorvane-cli: missing/out.csv: No such file or directory\n"},
+        {"output onto a folder",
+         {"-o", "folder", "good.txt"},
+         "quorvane-cli: folder: Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +307,7 @@ TEST_F(CliTest, ReportsInputProblemsWithStatusOne) {
         EXPECT_EQ(result.err, c.expected_error);
         EXPECT_EQ(result.out, "");
     }
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
 }
 
 TEST_F(CliTest, FailedRunLeavesAnExistingOutputFileIntact) {
@@ -286,6 +327,7 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
         {"--exact-length", "3", "--min-length", "2"},
         {"--seek-list", "a.seek", "--require-vowel"},
         {"--output"},
+        {"-o"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
@@ -398,6 +440,199 @@ TEST_F(CliTest, SmallInputShowsNoProgressOnATerminal) {
     EXPECT_EQ(result.out,
               "Word;Frequency;Rank\r\nTHE;3;1\r\nsaw;1;2\r\nEND;1;3\r\ndog;1;4\r\ncat;1;5\r\n");
     EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliTest, OutputOptionNamesAFileOrStandardOutput) {
+    Write("book.txt", kExample);
+    const std::string expected = Run({}, kExample).out;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool to_standard_output;
+    };
+    const std::vector<Case> cases = {
+        {"--output FILE", {"--output", "out.csv", "book.txt"}, false},
+        {"--output=FILE", {"--output=out.csv", "book.txt"}, false},
+        {"-o FILE", {"-o", "out.csv", "book.txt"}, false},
+        {"-o -", {"-o", "-", "book.txt"}, true},
+        {"--output -", {"--output", "-", "book.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("out.csv"));
+        Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, c.to_standard_output ? expected : "");
+        EXPECT_EQ(fs::exists(Path("out.csv")), !c.to_standard_output);
+        if (!c.to_standard_output) {
+            EXPECT_EQ(ReadFile(Path("out.csv")), expected);
+        }
+    }
+    EXPECT_FALSE(fs::exists(Path("-")));
+}
+
+// Names each instance of a table test after its case: letters and digits, "_" for the rest.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& instance) const {
+        std::string name;
+        for (const char c : std::string(instance.param.name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+};
+
+// What an ordinary user may do with files of their own and of root's in a folder open to all.
+struct PermissionCase {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> make;  // makes `file` before the run, if at all
+    std::string error;                          // "" for success
+};
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CliPermissionTest : public CliTest, public testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(CliPermissionTest, AnOrdinaryUserIsRefusedAnOutputTheyMayNotWrite) {
+    const PermissionCase& c = GetParam();
+    OpenFolderToEveryone();
+    Write("book.txt", kExample);
+    const fs::path file = Path(c.file);
+    if (c.make)
+        c.make(file);
+    const std::string before = fs::exists(file) ? ReadFile(file) : "";
+
+    Result result = RunAsOrdinaryUser({"--output", c.file, "book.txt"});
+
+    EXPECT_EQ(result.err, c.error);
+    EXPECT_EQ(result.status, c.error.empty() ? 0 : 1);
+    EXPECT_EQ(result.out, "");
+    if (c.error.empty()) {
+        EXPECT_EQ(ReadFile(file), Run({"book.txt"}).out);
+    } else if (fs::exists(file)) {
+        EXPECT_EQ(ReadFile(file), before);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(Path("")))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".quorvane")) << entry.path();
+}
+
+const std::vector<PermissionCase> kPermissionCases = {
+    {"a read-only file of root's", "root.csv",
+     [](const fs::path& f) {
+         WriteFile(f, "root's results");
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "quorvane-cli: root.csv: Permission denied\n"},
+    {"a file of root's that others may read", "root.csv",
+     [](const fs::path& f) { WriteFile(f, "root's results"); },
+     "quorvane-cli: root.csv: Permission denied\n"},
+    {"a new file in a folder of root's", "closed/new.csv",
+     [](const fs::path& f) {
+         fs::create_directory(f.parent_path());
+         fs::permissions(f.parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+     },
+     "quorvane-cli: closed/new.csv: Permission denied\n"},
+    {"a new file in an open folder", "new.csv", nullptr, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(CliTest, CliPermissionTest, testing::ValuesIn(kPermissionCases),
+                         CaseName());
+
+TEST_F(CliTest, OutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+    Write("book.txt", kExample);
+    fs::create_directory(Path("kept"));
+    Write("kept/results.csv", "earlier results");
+    fs::create_symlink("kept/results.csv", Path("results.csv"));
+
+    Result result = Run({"--output", "results.csv", "book.txt"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(Path("kept/results.csv")), Run({"book.txt"}).out);
+    EXPECT_TRUE(fs::is_symlink(Path("results.csv")));
+    EXPECT_EQ(fs::read_symlink(Path("results.csv")), "kept/results.csv");
+}
+
+TEST_F(CliTest, OutputIntoAFifoGoesToItsReader) {
+    // Output larger than a pipe holds: the tool writes while the reader reads.
+    const LargeText large = CycledText(20000, 200000);
+    Write("book.txt", large.text);
+    ASSERT_EQ(::mkfifo(Path("results.fifo").c_str(), 0644), 0);
+    FifoReader reader(Path("results.fifo"));
+
+    Result result = Run({"--format", "tsv", "--output", "results.fifo", "book.txt"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string& received = reader.Finish();
+    EXPECT_TRUE(received == large.tsv)
+        << "received " << received.size() << " of " << large.tsv.size() << " bytes";
+    EXPECT_TRUE(fs::is_fifo(Path("results.fifo")));
+}
+
+TEST_F(CliTest, DevNullAndDevStdoutStayWhatTheyAre) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a private /dev";
+    Write("book.txt", kExample);
+    Write("big.txt", CycledText(200000, 2u << 20).text);
+    Write("log.txt", "earlier line\n");
+    // A private mount namespace with a /dev of its own: the real /dev/null is never at risk.
+    const Result result = RunScript(R"(
+unshare -m bash -c '
+mount -t tmpfs quorvane-dev /dev || exit 99
+mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/urandom c 1 9 || exit 99
+ln -s /proc/self/fd /dev/fd && ln -s /proc/self/fd/1 /dev/stdout || exit 99
+"$Q" --output /dev/null book.txt > null.out 2>&1; echo "null: $?"
+"$Q" --output /dev/stdout book.txt > stdout.out 2> stdout.err; echo "stdout: $?"
+"$Q" --output /dev/stdout book.txt >> log.txt 2>> stdout.err; echo "appended: $?"
+"$Q" --output /dev/stdout book.txt 2>> stdout.err | cat > piped.out; echo "piped: $?"
+(trap "" PIPE; "$Q" --output /dev/stdout big.txt 2>> stdout.err | head -c 4 > /dev/null
+ echo "closed: ${PIPESTATUS[0]}")
+test -c /dev/null && echo "/dev/null is a character device"
+test -L /dev/stdout && echo "/dev/stdout is a link"
+ls -A /dev
+'
+)");
+    if (result.status == 99)
+        GTEST_SKIP() << "no private mount namespace here: " << result.err;
+    EXPECT_EQ(result.out,
+              "null: 0\nstdout: 0\nappended: 0\npiped: 0\nclosed: 141\n"
+              "/dev/null is a character device\n"
+              "/dev/stdout is a link\nfd\nnull\nstdout\nurandom\n");
+    EXPECT_EQ(ReadFile(Path("null.out")), "");
+    EXPECT_EQ(ReadFile(Path("stdout.err")), "");
+    const std::string expected = Run({"book.txt"}).out;
+    EXPECT_EQ(ReadFile(Path("stdout.out")), expected);
+    EXPECT_EQ(ReadFile(Path("piped.out")), expected);
+    EXPECT_EQ(ReadFile(Path("log.txt")), "earlier line\n" + expected);
+}
+
+TEST_F(CliTest, AClosedPipeEndsTheToolQuietly) {
+    // Output of some megabytes, far more than a pipe holds.
+    Write("book.txt", CycledText(200000, 2u << 20).text);
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    // Status 141 is 128 + SIGPIPE: the tool ends as cat does when its reader goes away. With
+    // -o /dev/stdout: DevNullAndDevStdoutStayWhatTheyAre.
+    const std::vector<Case> cases = {
+        {"standard output", R"("$Q" book.txt | head -c 10; echo " ${PIPESTATUS[0]}")"},
+        {"-o -", R"("$Q" -o - book.txt | head -c 10; echo " ${PIPESTATUS[0]}")"},
+        {"SIGPIPE ignored",
+         R"(trap '' PIPE; "$Q" book.txt | head -c 10; echo " ${PIPESTATUS[0]}")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = RunScript(c.script);
+        EXPECT_EQ(result.out, "Word;Frequ 141\n");
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 }  // namespace

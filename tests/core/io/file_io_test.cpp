@@ -17,10 +17,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/base/error.h"
+#include "support/fifo_reader.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -29,6 +29,7 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FifoReader;
 using test::FileSizeLimit;
 using test::ReadBytes;
 using test::TempFolder;
@@ -293,49 +294,6 @@ TEST_P(SymbolicLinkTest, ReplacesTheFileTheLinkLeadsToAndKeepsTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveFileTest, SymbolicLinkTest, testing::ValuesIn(kLinkCases), CaseName());
-
-// Reads a FIFO from a thread of its own while the test writes into it; keeps a write end of its
-// own open until Finish(), so that the reader waits for the writer instead of seeing the end
-// before the writer came.
-class FifoReader {
-  public:
-    explicit FifoReader(const std::string& path) {
-        read_end_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        keep_open_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (read_end_ < 0 || keep_open_ < 0)
-            throw std::runtime_error("cannot open the FIFO");
-        ::fcntl(read_end_, F_SETFL, 0);
-        thread_ = std::thread([this] {
-            char buffer[65536];
-            for (ssize_t n; (n = ::read(read_end_, buffer, sizeof buffer)) != 0;) {
-                if (n > 0)
-                    received_.append(buffer, static_cast<std::size_t>(n));
-                else if (errno != EINTR)
-                    break;
-            }
-        });
-    }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-    ~FifoReader() { Finish(); }
-
-    // Everything the FIFO carried until now.
-    const std::string& Finish() {
-        if (keep_open_ >= 0) {
-            ::close(keep_open_);
-            keep_open_ = -1;
-            thread_.join();
-            ::close(read_end_);
-        }
-        return received_;
-    }
-
-  private:
-    int read_end_ = -1;
-    int keep_open_ = -1;
-    std::string received_;
-    std::thread thread_;
-};
 
 TEST(SaveFileTest, WritesIntoAFifoInPlace) {
     TempFolder folder;

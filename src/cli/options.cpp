@@ -1,0 +1,81 @@
+// Reading the command-line tool's arguments with CLI11.
+#include "cli/options.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+#include <sstream>
+
+#include "core/base/version.h"
+
+namespace quorvane::cli {
+
+namespace {
+
+void AddOptions(CLI::App& app, Options& options) {
+    app.add_option("FILE", options.files,
+                   "Text files to count together (standard input when none, or for -)");
+    app.add_flag("--ignore-numbers", options.ignore_numbers,
+                 "Digits separate words; runs of digits are not listed");
+    app.add_flag("--require-vowel", options.require_vowel,
+                 "Drop words without any of a, e, i, o, u, y");
+    auto* min =
+        app.add_option("--min-length", options.min_length, "Drop words shorter than N bytes");
+    auto* max =
+        app.add_option("--max-length", options.max_length, "Drop words longer than N bytes");
+    auto* exact = app.add_option("--exact-length", options.exact_length,
+                                 "List only words of exactly N bytes");
+    exact->excludes(min)->excludes(max);
+    auto* seek = app.add_option("--seek-list", options.seek_list,
+                                "List only the words of this .seek file; no filter applies");
+    for (CLI::Option* filter : {min, max, exact})
+        seek->excludes(filter);
+    seek->excludes(app.get_option("--ignore-numbers"))->excludes(app.get_option("--require-vowel"));
+    const std::map<std::string, OutputFormat> formats = {
+        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
+    app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
+        ->transform(CLI::CheckedTransformer(formats));
+    app.add_option("-o,--output", options.output,
+                   "Write to FILE instead of standard output (- for standard output)");
+    app.set_version_flag("--version", std::string(kProgramTitle));
+    app.footer(
+        "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
+        "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
+        "Errors: one line on standard error, \"quorvane-cli: FILE: reason\".\n"
+        "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
+        "usage.\n"
+        "Example: quorvane-cli --ignore-numbers --min-length 3 --format text book.txt");
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
+    CLI::App app("Lists the words of a text with their frequencies and ranks.", "quorvane-cli");
+    ParsedArguments parsed;
+    Options options;
+    AddOptions(app, options);
+    std::vector<const char*> argv = {"quorvane-cli"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp& help) {
+        std::ostringstream out;
+        parsed.status = app.exit(help, out);
+        parsed.out = out.str();
+        return parsed;
+    } catch (const CLI::CallForVersion& version) {
+        std::ostringstream out;
+        parsed.status = app.exit(version, out);
+        parsed.out = out.str();
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.status = kBadUsage;
+        parsed.err = std::string("quorvane-cli: ") + error.what() +
+                     "\nRun with --help for more information.\n";
+        return parsed;
+    }
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+}  // namespace quorvane::cli

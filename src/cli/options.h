@@ -1,0 +1,50 @@
+// The command-line tool's options, its exit statuses, and the reading of its arguments.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::cli {
+
+// Exit statuses.
+inline constexpr int kSuccess = 0;
+inline constexpr int kInputProblem = 1;  // an input or the output cannot be read or written
+inline constexpr int kBadUsage = 2;
+// The reader of standard output went away: the status of a program that SIGPIPE ended, as the
+// shell reports it (128 + 13).
+inline constexpr int kClosedPipe = 141;
+
+// The name that stands for standard input among the files, and for standard output in --output.
+inline constexpr const char* kStandardStream = "-";
+
+enum class OutputFormat { kCsv, kText, kTsv };
+
+struct Options {
+    std::vector<std::string> files;  // none: standard input
+    bool ignore_numbers = false;
+    bool require_vowel = false;
+    std::optional<std::int64_t> min_length;
+    std::optional<std::int64_t> max_length;
+    std::optional<std::int64_t> exact_length;  // never with min_length or max_length
+    std::optional<std::string> seek_list;      // never with a filter
+    OutputFormat format = OutputFormat::kCsv;
+    std::optional<std::string> output;  // none: standard output
+};
+
+// What the arguments say: the options of a run, or an answer that ends the tool at once (--help,
+// --version, a usage error) with its status and its texts for standard output and standard error.
+struct ParsedArguments {
+    std::optional<Options> options;
+    int status = kSuccess;
+    std::string out;
+    std::string err;
+};
+
+// Reads the arguments that follow the program's name. Prints nothing and never exits, so that
+// tests and the fuzzer can call it: a usage error gives kBadUsage and a message that says how to
+// get help.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+}  // namespace quorvane::cli
