@@ -35,7 +35,8 @@ std::vector<std::string> ParseSeekList(std::string_view bytes) {
 std::string FormatSeekList(const std::vector<std::string>& items) {
     std::string bytes;
     for (const std::string& item : items) {
-        bytes += item;
+        // A line break inside an item would make it two items when the file is read again.
+        bytes += std::string_view(item).substr(0, item.find_first_of("\r\n"));
         bytes += "\r\n";
     }
     return bytes;

@@ -13,7 +13,9 @@ namespace quorvane {
 // ends at its line's first NUL. Nothing is trimmed; a byte-order mark stays in the first item.
 std::vector<std::string> ParseSeekList(std::string_view bytes);
 
-// The bytes of a Seek List file: each item followed by CR LF; no items give no bytes.
+// The bytes of a Seek List file: each item followed by CR LF; no items give no bytes. An item is
+// written up to its first CR or LF, so that it reads back as one item: items that come from the
+// window or from ParseSeekList have none.
 std::string FormatSeekList(const std::vector<std::string>& items);
 
 // ParseSeekList of the file at `path`. Throws UnableToOpenFile(path, reason).

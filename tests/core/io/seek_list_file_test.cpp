@@ -83,6 +83,15 @@ TEST(SeekListFileTest, WrittenItemsReadBackUnchanged) {
     }
 }
 
+TEST(SeekListFileTest, FormatNeverSplitsAnItem) {
+    // The window's items are single lines; an item that held a line break anyway is written up
+    // to it, so that every item comes back as one item.
+    const Items items = {"a\r\nb", "c\nd", "e\rf", "\r\n", "g\xE2\x80\xA8h", "plain"};
+    const std::string bytes = FormatSeekList(items);
+    EXPECT_EQ(bytes, "a\r\nc\r\ne\r\n\r\ng\xE2\x80\xA8h\r\nplain\r\n");
+    EXPECT_EQ(ParseSeekList(bytes), (Items{"a", "c", "e", "", "g\xE2\x80\xA8h", "plain"}));
+}
+
 TEST(SeekListFileTest, WritesAndReadsFiles) {
     TempFolder folder;
     const std::string path = folder.Path("words.seek");
