@@ -12,10 +12,15 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QRadioButton>
 
 #include "main_window_fixture.h"
@@ -107,6 +112,105 @@ TEST_P(AddTest, AddAppendsEditOnesWholeTextAndEmptiesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, AddTest, testing::ValuesIn(kAddCases), CaseName());
+
+// A paste into Edit1: what the box held, where its caret was, what the clipboard held, and what the
+// box holds afterwards, with its caret (in UTF-16 units, as the box counts).
+struct PasteCase {
+    const char* name;
+    const char* box;
+    int caret;
+    const char* clipboard;
+    const char* text;
+    int caret_after;
+};
+const std::vector<PasteCase> kPasteCases = {
+    {"CR LF", "", 0, "a\r\nb", "a", 1},
+    {"LF", "", 0, "a\nb\nc", "a", 1},
+    {"a lone CR", "", 0, "a\rb", "a", 1},
+    {"the line separator U+2028", "", 0, "a\u2028b", "a", 1},
+    {"the paragraph separator U+2029", "", 0, "a\u2029b", "a", 1},
+    {"into the middle of the text", "xy", 1, "a\r\nb", "xay", 2},
+    {"a break first keeps nothing", "xy", 1, "\r\nb", "xy", 1},
+    {"blanks kept up to the break", "", 0, " two words \r\n", " two words ", 11},
+    {"an astral letter before the break", "", 0, "\U0001F600\nx", "\U0001F600", 2},
+    {"no break", "xy", 2, "one line", "xyone line", 10},
+};
+
+using Edit1PasteTest = WindowCaseTest<PasteCase, SeekListPanelTest>;
+
+TEST_P(Edit1PasteTest, APasteKeepsTheTextBeforeItsFirstLineBreak) {
+    const PasteCase& c = GetParam();
+    Activate();
+    Edit1()->setFocus();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    // Through the keyboard shortcut, as a user pastes, and through the box's own paste().
+    for (const bool shortcut : {true, false}) {
+        SCOPED_TRACE(shortcut ? "shortcut" : "paste()");
+        Edit1()->setText(QString::fromUtf8(c.box));
+        Edit1()->setCursorPosition(c.caret);
+        if (shortcut) {
+            QTest::keySequence(Edit1(), QKeySequence::Paste);
+        } else {
+            Edit1()->paste();
+        }
+        EXPECT_EQ(Edit1()->text().toStdString(), c.text);
+        EXPECT_EQ(Edit1()->cursorPosition(), c.caret_after);
+    }
+    Click("Button3");
+    EXPECT_EQ(Items(), std::vector<std::string>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(SeekListPanelTest, Edit1PasteTest, testing::ValuesIn(kPasteCases),
+                         CaseName());
+
+TEST_F(SeekListPanelTest, TypingUndoAndTheCaretBehaveAroundACutPaste) {
+    Activate();
+    QLineEdit* box = Edit1();
+    box->setFocus();
+    QTest::keyClicks(box, "xy");
+    QTest::keyClick(box, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+
+    QTest::keySequence(box, QKeySequence::Paste);
+    EXPECT_EQ(box->text(), QStringLiteral("xay"));
+    EXPECT_EQ(box->cursorPosition(), 2);
+    QTest::keyClicks(box, "c");
+    EXPECT_EQ(box->text(), QStringLiteral("xacy"));
+    EXPECT_EQ(box->cursorPosition(), 3);
+
+    // One undo step takes back the typing, the next the whole paste; redo brings them back.
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(box->text(), QStringLiteral("xay"));
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(box->text(), QStringLiteral("xy"));
+    EXPECT_EQ(box->cursorPosition(), 1);
+    QTest::keySequence(box, QKeySequence::Redo);
+    EXPECT_EQ(box->text(), QStringLiteral("xay"));
+    QTest::keySequence(box, QKeySequence::Redo);
+    EXPECT_EQ(box->text(), QStringLiteral("xacy"));
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(box->text(), QString());
+}
+
+TEST_F(SeekListPanelTest, SetTextAndADropKeepOneLineToo) {
+    Edit1()->setText(QStringLiteral("first\u2029second"));
+    EXPECT_EQ(Edit1()->text(), QStringLiteral("first"));
+
+    Edit1()->clear();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("dropped\r\nrest"));
+    // A drop reaches the widget that took the drag when it entered.
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Edit1(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Edit1(), &drop);
+
+    EXPECT_EQ(Edit1()->text(), QStringLiteral("dropped"));
+    EXPECT_EQ(Edit1()->cursorPosition(), 7);
+}
 
 // A test run once for each control that gives one command: a button and its menu item.
 using CommandTest = WindowCaseTest<const char*, SeekListPanelTest>;
