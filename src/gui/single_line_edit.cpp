@@ -45,7 +45,8 @@ void SingleLineEdit::KeepOneLine() {
     keeping_ = true;
     absl::Cleanup done = [this] { keeping_ = false; };
     const QString wanted = TextFromUtf8(kept.text);
-    const auto wanted_caret = TextFromUtf8(std::string_view(kept.text).substr(0, kept.caret)).size();
+    const auto wanted_caret =
+        TextFromUtf8(std::string_view(kept.text).substr(0, kept.caret)).size();
     if (!isUndoAvailable()) {
         // setText() clears the history: nothing to keep.
         setText(wanted);

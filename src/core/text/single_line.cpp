@@ -29,12 +29,12 @@ std::string_view FirstLine(std::string_view text) {
 }
 
 BoxText KeepOneLine(std::string_view text, std::size_t caret) {
-    if (FirstLine(text).size() == text.size())
-        return {std::string(text), caret};
     // Cutting inside a character could join its halves into a break again elsewhere.
     caret = std::min(caret, text.size());
     while (caret > 0 && caret < text.size() && IsContinuationByte(text[caret]))
         --caret;
+    if (FirstLine(text).size() == text.size())
+        return {std::string(text), caret};
     const std::string_view before = FirstLine(text.substr(0, caret));
     const std::string_view after = FirstLine(text.substr(caret));
     BoxText kept{std::string(before), before.size()};
