@@ -50,9 +50,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 class CliTest : public testing::Test {
   protected:
     void SetUp() override {
+        // A table test's name holds a "/": the folder is one folder all the same.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder_ = fs::temp_directory_path() /
-                  ("quorvane-cli-test-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("quorvane-cli-test-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
