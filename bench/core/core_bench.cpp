@@ -39,7 +39,7 @@ void BM_count_20mb(benchmark::State& state) {
     for (auto _ : state) {
         ListRun run(ListMode::kAllWords, text);
         run.Advance(UINT64_MAX);
-        benchmark::DoNotOptimize(run.Counts().Size());
+        benchmark::DoNotOptimize(run.Table().Size());
     }
     SetBytes(state, text.size());
 }
@@ -51,7 +51,7 @@ void BM_count_filtered_20mb(benchmark::State& state) {
         run.SetFilters(
             {.length_on = true, .min_text = "3", .max_text = "12", .require_vowel = true});
         run.Advance(UINT64_MAX);
-        benchmark::DoNotOptimize(run.Counts().Size());
+        benchmark::DoNotOptimize(run.Table().Size());
     }
     SetBytes(state, text.size());
 }
@@ -85,12 +85,11 @@ void BM_utf8_check_20mb(benchmark::State& state) {
 
 // A ranked table of 500,000 distinct words.
 Grid LargeGrid() {
-    std::vector<WordCount> entries;
-    for (std::uint64_t i = 0; i < 500000; ++i) {
-        entries.push_back({"word" + std::to_string(i * 7919 % 500000), i % 97 + 1});
-    }
+    WordTable table;
+    for (std::uint64_t i = 0; i < 500000; ++i)
+        table.Add("word" + std::to_string(i * 7919 % 500000), i % 97 + 1, i);
     Grid grid;
-    WriteCountsToGrid(grid, entries, UserCollation());
+    WriteRankingToGrid(grid, Ranking(table, WordFilter{}, UserCollation()));
     return grid;
 }
 
