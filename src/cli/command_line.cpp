@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,20 +21,17 @@
 #include "core/base/version.h"
 #include "core/count/list_run.h"
 #include "core/io/file_io.h"
+#include "core/io/input_count.h"
 #include "core/io/seek_list_file.h"
-#include "core/io/text_loading.h"
 #include "core/table/collation.h"
-#include "core/table/grid_export.h"
 #include "core/table/ranking.h"
-#include "core/text/word_scanner.h"
 
 namespace quorvane::cli {
 
 namespace {
 
-constexpr const char* kStandardInput = "-";
-// Texts from this size on show progress on a terminal.
-constexpr std::size_t kProgressThreshold = 8u << 20;
+// Inputs from this size on show progress on a terminal.
+constexpr std::uint64_t kProgressThreshold = 8u << 20;
 
 enum class OutputFormat { kCsv, kText, kTsv };
 
@@ -45,6 +45,8 @@ struct Options {
     std::optional<std::string> seek_list;
     OutputFormat format = OutputFormat::kCsv;
     std::optional<std::string> output;
+    unsigned threads = 0;  // 0: one per processor
+    std::size_t chunk_bytes = InputCountOptions{}.chunk_bytes;
 };
 
 // A failure that ends the run with a status and one line on standard error.
@@ -77,52 +79,31 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
         ->transform(CLI::CheckedTransformer(formats));
     app.add_option("--output", options.output, "Write to FILE instead of standard output");
+    app.add_option("--threads", options.threads,
+                   "Count on N threads (default: one per processor this program may use)")
+        ->check(CLI::Range(1u, 1024u));
+    // For tests of the reading: chunks end at every possible place with small sizes. Hidden.
+    app.add_option("--chunk-size", options.chunk_bytes, "Bytes read at a time")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30))
+        ->group("");
     app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
         "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
+        "Inputs are read as they are counted; each ends at its first NUL byte. The words are\n"
+        "counted on one thread per processor unless --threads says otherwise.\n"
         "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
         "usage.\n"
         "Example: quorvane-cli --ignore-numbers --min-length 3 --format text book.txt");
 }
 
-std::string ReadStandardInput() {
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw Failure{kInputProblem, "Unable to read standard input"};
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-std::string LoadInput(const std::string& file) {
-    std::optional<std::string> text;
-    try {
-        text = file == kStandardInput ? TextFromFileBytes(ReadStandardInput()) : LoadTextFile(file);
-    } catch (const Error& error) {
-        throw Failure{kInputProblem, error.what()};
-    }
-    if (!text)
-        throw Failure{kInputProblem, file + ": invalid characters in text"};
-    return std::move(*text);
-}
-
-// The inputs as one text, a line break between two files.
-std::string LoadText(std::vector<std::string> files) {
-    if (files.empty())
-        files.push_back(kStandardInput);
-    std::string text = LoadInput(files.front());
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        text += '\n';
-        text += LoadInput(files[i]);
-    }
-    return text;
+// One line of standard error about a file: "quorvane-cli: PATH: REASON".
+std::string FileErrorLine(std::string_view path, std::string_view reason) {
+    std::string line = "quorvane-cli: ";
+    line += path;
+    line += ": ";
+    line += reason;
+    return line;
 }
 
 std::vector<std::string> LoadSeekList(const std::string& path) {
@@ -137,53 +118,89 @@ std::vector<std::string> LoadSeekList(const std::string& path) {
     return items;
 }
 
-WordFilters FiltersOf(const Options& options) {
-    WordFilters filters;
-    filters.require_vowel = options.require_vowel;
-    auto min = options.exact_length ? options.exact_length : options.min_length;
-    auto max = options.exact_length ? options.exact_length : options.max_length;
-    filters.length_on = min || max;
-    filters.min_text = std::to_string(min.value_or(INT64_MIN));
-    filters.max_text = std::to_string(max.value_or(INT64_MAX));
-    return filters;
+WordFilter FilterOf(const Options& options) {
+    WordFilter filter;
+    filter.require_vowel = options.require_vowel;
+    if (auto min = options.exact_length ? options.exact_length : options.min_length)
+        filter.min_length = *min;
+    if (auto max = options.exact_length ? options.exact_length : options.max_length)
+        filter.max_length = *max;
+    return filter;
 }
 
-// Shows "Counting words: NN%" on standard error while the run goes on.
-void RunShowingProgress(ListRun& run, std::uint64_t expected_words) {
-    using Clock = std::chrono::steady_clock;
-    while (!run.AdvanceUntil(Clock::now() + std::chrono::milliseconds(100))) {
-        std::uint64_t percent = std::min<std::uint64_t>(
-            99, run.WordsExamined() * 100 / std::max<std::uint64_t>(1, expected_words));
-        std::fprintf(stderr, "\rCounting words: %2u%%", static_cast<unsigned>(percent));
-    }
-    std::fprintf(stderr, "\r                     \r");
-}
-
-Grid ListWords(const Options& options, const std::string& text,
-               const std::vector<std::string>& seek_list, const Collation& collation) {
-    ListRun run(options.seek_list ? ListMode::kOnlySeekList : ListMode::kAllWords, text,
-                options.ignore_numbers);
-    run.SetFilters(FiltersOf(options));
-    if (text.size() >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
-        RunShowingProgress(run, CountWords(text));
-    } else {
-        run.Advance(UINT64_MAX);
-    }
-    Grid grid(1);
-    WriteRunToGrid(grid, run, seek_list, collation);
-    return grid;
-}
-
-std::string Format(const Grid& grid, OutputFormat format) {
+std::string_view SeparatorOf(OutputFormat format) {
     switch (format) {
         case OutputFormat::kText:
-            return FormatGridAsText(grid);
+            return "\t\t";
         case OutputFormat::kTsv:
-            return FormatGridForClipboard(grid);
+            return "\t";
         case OutputFormat::kCsv:
             break;
     }
-    return FormatGridAsCsv(grid);
+    return ";";
+}
+
+// Shows "Counting words: NN%" on standard error as the inputs are read: at once, then every
+// 100 ms; and blanks the line out at the end, for the shell's prompt.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::uint64_t total) : total_(std::max<std::uint64_t>(1, total)) {
+        Show(0);
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine() { std::fprintf(stderr, "\r                     \r"); }
+
+    // Called as bytes are read, from any counting thread, one call at a time.
+    void BytesRead(std::uint64_t bytes) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown_ < std::chrono::milliseconds(100))
+            return;
+        Show(bytes);
+    }
+
+  private:
+    void Show(std::uint64_t bytes) {
+        shown_ = std::chrono::steady_clock::now();
+        const std::uint64_t percent = std::min<std::uint64_t>(99, bytes * 100 / total_);
+        std::fprintf(stderr, "\rCounting words: %2u%%", static_cast<unsigned>(percent));
+    }
+
+    std::uint64_t total_;
+    std::chrono::steady_clock::time_point shown_;
+};
+
+// Counts the inputs, showing progress on a terminal for large ones (when their size is known).
+WordTable CountFiles(const Options& options) {
+    InputCountOptions counting;
+    counting.separators = options.ignore_numbers && !options.seek_list ? Separators::kWithDigits
+                                                                       : Separators::kStandard;
+    counting.threads = options.threads;
+    counting.chunk_bytes = options.chunk_bytes;
+    std::unique_ptr<ProgressLine> progress;
+    const std::optional<std::uint64_t> size = SizeOfInputs(options.files);
+    if (size && *size >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
+        progress = std::make_unique<ProgressLine>(*size);
+        counting.progress = [&progress](std::uint64_t bytes) { progress->BytesRead(bytes); };
+    }
+    InputCount counted = CountInputs(options.files, counting);
+    progress.reset();
+    if (counted.failure) {
+        const std::string name = options.files.empty() ? std::string(kStandardInputName)
+                                                       : options.files[counted.failure->input];
+        throw Failure{kInputProblem, FileErrorLine(name, counted.failure->reason)};
+    }
+    return std::move(counted.table);
+}
+
+FormattedRanking ListWords(const Options& options, const WordTable& table,
+                           const std::vector<std::string>& seek_list, const Collation& collation) {
+    const std::string_view separator = SeparatorOf(options.format);
+    if (!options.seek_list)
+        return Ranking(table, FilterOf(options), collation, options.threads)
+            .Format(separator, options.threads);
+    const std::vector<std::uint32_t> entries = SeekListEntries(table, seek_list);
+    return Ranking(table, entries, collation, options.threads).Format(separator, options.threads);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
@@ -197,7 +214,7 @@ void WriteStandardOutput(std::string_view bytes) {
     }
 }
 
-void WriteOutput(const Options& options, const std::string& bytes) {
+void WriteOutput(const Options& options, std::string_view bytes) {
     if (!options.output)
         return WriteStandardOutput(bytes);
     try {
@@ -207,12 +224,12 @@ void WriteOutput(const Options& options, const std::string& bytes) {
     }
 }
 
-void ListFiles(const Options& options, const Collation& collation) {
+void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& collation) {
     std::vector<std::string> seek_list;
     if (options.seek_list)
         seek_list = LoadSeekList(*options.seek_list);
-    const std::string text = LoadText(options.files);
-    WriteOutput(options, Format(ListWords(options, text, seek_list, collation), options.format));
+    const WordTable table = CountFiles(options);
+    WriteOutput(options, ListWords(options, table, seek_list, *collation.get()).View());
 }
 
 }  // namespace
@@ -233,8 +250,12 @@ int Run(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        // The user's locale is read here, once: it orders the words of equal frequency.
-        const Collation collation(Collation::EnvironmentLocaleName());
+        // The user's locale is read here, once: it orders the words of equal frequency. ICU
+        // loads its collation while the words are counted.
+        std::future<std::unique_ptr<Collation>> collation =
+            std::async(std::launch::async, [locale = Collation::EnvironmentLocaleName()] {
+                return std::make_unique<Collation>(locale);
+            });
         ListFiles(options, collation);
     } catch (const Failure& failure) {
         std::cerr << failure.message << '\n';
