@@ -35,9 +35,11 @@ std::string_view WordOf(const Row& row) {
     return std::string_view(row.spelled + sizeof length, length);
 }
 
-bool RowLess(const Row& a, const Row& b) {
+// A function object, not a function: std::sort then inlines it instead of calling through a
+// pointer for every comparison.
+constexpr auto RowLess = [](const Row& a, const Row& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
-}
+};
 
 bool SameKey(const Row& a, const Row& b) {
     return a.first == b.first && a.second == b.second;
