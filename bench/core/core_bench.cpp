@@ -1,9 +1,13 @@
 // Throughput of the core on a 20 MB English-like text and on large results tables.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/count/chunked_count.h"
 #include "core/count/list_run.h"
 #include "core/table/collation.h"
 #include "core/table/grid_export.h"
@@ -33,13 +37,64 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// Counting alone: the run over the whole text, all words, no filters.
+// A text in memory handed out as the file reader hands out a file: chunks of about 256 KiB
+// that end after a separator, copied into the counting thread's buffer.
+class TextChunks : public ChunkSource {
+  public:
+    explicit TextChunks(std::string_view text) : text_(text) {}
+
+    bool Next(ChunkBuffer& buffer, Chunk& chunk) override {
+        std::lock_guard lock(mutex_);
+        if (next_ == text_.size())
+            return false;
+        std::size_t end = std::min(text_.size(), next_ + (256u << 10));
+        while (end < text_.size() && !WordSeparators[static_cast<unsigned char>(text_[end - 1])])
+            ++end;
+        buffer.Resize(end - next_);
+        std::memcpy(buffer.Data(), text_.data() + next_, end - next_);
+        chunk = Chunk{0, next_, next_, buffer.View()};
+        next_ = end;
+        return true;
+    }
+    void Counted(const Chunk&, const ChunkCount&) override {}
+
+  private:
+    std::mutex mutex_;
+    std::string_view text_;
+    std::size_t next_ = 0;
+};
+
+// The engine's counting alone, on 1 or 2 threads.
+void BM_count_chunks_20mb(benchmark::State& state) {
+    const std::string& text = Text20Mb();
+    for (auto _ : state) {
+        TextChunks chunks(text);
+        const WordTable table =
+            CountChunks(chunks, Separators::kStandard, static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(table.Size());
+    }
+    SetBytes(state, text.size());
+}
+
+// Ranking the 20 MB text's words and writing them as the command-line tool's text.
+void BM_rank_and_format_20mb(benchmark::State& state) {
+    TextChunks chunks(Text20Mb());
+    const WordTable table = CountChunks(chunks, Separators::kStandard, 0);
+    for (auto _ : state) {
+        const Ranking ranking(table, WordFilter{}, UserCollation(),
+                              static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(
+            ranking.Format(";", static_cast<unsigned>(state.range(0))).View().size());
+    }
+}
+
+// The window's List run over the whole text, all words, no filters.
 void BM_count_20mb(benchmark::State& state) {
     const std::string& text = Text20Mb();
     for (auto _ : state) {
         ListRun run(ListMode::kAllWords, text);
         run.Advance(UINT64_MAX);
-        benchmark::DoNotOptimize(run.Counts().Size());
+        benchmark::DoNotOptimize(run.Table().Size());
     }
     SetBytes(state, text.size());
 }
@@ -51,7 +106,7 @@ void BM_count_filtered_20mb(benchmark::State& state) {
         run.SetFilters(
             {.length_on = true, .min_text = "3", .max_text = "12", .require_vowel = true});
         run.Advance(UINT64_MAX);
-        benchmark::DoNotOptimize(run.Counts().Size());
+        benchmark::DoNotOptimize(run.Table().Size());
     }
     SetBytes(state, text.size());
 }
@@ -85,12 +140,11 @@ void BM_utf8_check_20mb(benchmark::State& state) {
 
 // A ranked table of 500,000 distinct words.
 Grid LargeGrid() {
-    std::vector<WordCount> entries;
-    for (std::uint64_t i = 0; i < 500000; ++i) {
-        entries.push_back({"word" + std::to_string(i * 7919 % 500000), i % 97 + 1});
-    }
+    WordTable table;
+    for (std::uint64_t i = 0; i < 500000; ++i)
+        table.Add("word" + std::to_string(i * 7919 % 500000), i % 97 + 1, i);
     Grid grid;
-    WriteCountsToGrid(grid, entries, UserCollation());
+    WriteRankingToGrid(grid, Ranking(table, WordFilter{}, UserCollation()));
     return grid;
 }
 
@@ -120,6 +174,8 @@ void BM_sort_alphabetically_500k_rows(benchmark::State& state) {
     }
 }
 
+BENCHMARK(BM_count_chunks_20mb)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_rank_and_format_20mb)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_count_20mb)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_count_filtered_20mb)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_list_to_grid_20mb)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,22 +19,21 @@
 #include "core/base/error.h"
 #include "core/count/list_run.h"
 #include "core/io/file_io.h"
+#include "core/io/input_count.h"
 #include "core/io/seek_list_file.h"
-#include "core/io/text_loading.h"
 #include "core/table/collation.h"
-#include "core/table/grid_export.h"
 #include "core/table/ranking.h"
-#include "core/text/word_scanner.h"
 
 namespace quorvane::cli {
 
 namespace {
 
-// Texts from this size on show progress on a terminal.
-constexpr std::size_t kProgressThreshold = 8u << 20;
+// Inputs from this size on show progress on a terminal.
+constexpr std::uint64_t kProgressThreshold = 8u << 20;
 
-constexpr std::string_view kStandardInputName = "standard input";
-constexpr std::string_view kStandardOutputName = "standard output";
+// How the messages name the standard streams.
+constexpr std::string_view kStandardInputTitle = "standard input";
+constexpr std::string_view kStandardOutputTitle = "standard output";
 
 // A failure that ends the run with a status and `message` on standard error, "" for none.
 struct Failure {
@@ -47,46 +48,6 @@ Failure FailureOf(const FileError& error) {
     return {kInputProblem, FileProblemLine(error.path(), error.reason())};
 }
 
-std::string ReadStandardInput() {
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw Failure{kInputProblem, FileProblemLine(kStandardInputName, SystemReason(errno))};
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-std::string LoadInput(const std::string& file) {
-    std::optional<std::string> text;
-    try {
-        text =
-            file == kStandardStream ? TextFromFileBytes(ReadStandardInput()) : LoadTextFile(file);
-    } catch (const FileError& error) {
-        throw FailureOf(error);
-    }
-    if (!text)
-        throw Failure{kInputProblem, FileProblemLine(file, "invalid characters in text")};
-    return std::move(*text);
-}
-
-// The inputs as one text, a line break between two files.
-std::string LoadText(std::vector<std::string> files) {
-    if (files.empty())
-        files.push_back(kStandardStream);
-    std::string text = LoadInput(files.front());
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        text += '\n';
-        text += LoadInput(files[i]);
-    }
-    return text;
-}
-
 std::vector<std::string> LoadSeekList(const std::string& path) {
     std::vector<std::string> items;
     try {
@@ -99,53 +60,91 @@ std::vector<std::string> LoadSeekList(const std::string& path) {
     return items;
 }
 
-WordFilters FiltersOf(const Options& options) {
-    WordFilters filters;
-    filters.require_vowel = options.require_vowel;
-    auto min = options.exact_length ? options.exact_length : options.min_length;
-    auto max = options.exact_length ? options.exact_length : options.max_length;
-    filters.length_on = min || max;
-    filters.min_text = std::to_string(min.value_or(INT64_MIN));
-    filters.max_text = std::to_string(max.value_or(INT64_MAX));
-    return filters;
+WordFilter FilterOf(const Options& options) {
+    WordFilter filter;
+    filter.require_vowel = options.require_vowel;
+    if (auto min = options.exact_length ? options.exact_length : options.min_length)
+        filter.min_length = *min;
+    if (auto max = options.exact_length ? options.exact_length : options.max_length)
+        filter.max_length = *max;
+    return filter;
 }
 
-// Shows "Counting words: NN%" on standard error while the run goes on.
-void RunShowingProgress(ListRun& run, std::uint64_t expected_words) {
-    using Clock = std::chrono::steady_clock;
-    while (!run.AdvanceUntil(Clock::now() + std::chrono::milliseconds(100))) {
-        std::uint64_t percent = std::min<std::uint64_t>(
-            99, run.WordsExamined() * 100 / std::max<std::uint64_t>(1, expected_words));
-        std::fprintf(stderr, "\rCounting words: %2u%%", static_cast<unsigned>(percent));
-    }
-    std::fprintf(stderr, "\r                     \r");
-}
-
-Grid ListWords(const Options& options, const std::string& text,
-               const std::vector<std::string>& seek_list, const Collation& collation) {
-    ListRun run(options.seek_list ? ListMode::kOnlySeekList : ListMode::kAllWords, text,
-                options.ignore_numbers);
-    run.SetFilters(FiltersOf(options));
-    if (text.size() >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
-        RunShowingProgress(run, CountWords(text));
-    } else {
-        run.Advance(UINT64_MAX);
-    }
-    Grid grid(1);
-    WriteRunToGrid(grid, run, seek_list, collation);
-    return grid;
-}
-
-std::string Format(const Grid& grid, OutputFormat format) {
+std::string_view SeparatorOf(OutputFormat format) {
     switch (format) {
         case OutputFormat::kText:
-            return FormatGridAsText(grid);
+            return "\t\t";
         case OutputFormat::kTsv:
-            return FormatGridForClipboard(grid);
+            return "\t";
         case OutputFormat::kCsv:
             break;
     }
-    return FormatGridAsCsv(grid);
+    return ";";
+}
+
+// Shows "Counting words: NN%" on standard error as the inputs are read: at once, then every
+// 100 ms; and blanks the line out at the end, for the shell's prompt.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::uint64_t total) : total_(std::max<std::uint64_t>(1, total)) {
+        Show(0);
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine() { std::fprintf(stderr, "\r                     \r"); }
+
+    // Called as bytes are read, from any counting thread, one call at a time.
+    void BytesRead(std::uint64_t bytes) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown_ < std::chrono::milliseconds(100))
+            return;
+        Show(bytes);
+    }
+
+  private:
+    void Show(std::uint64_t bytes) {
+        shown_ = std::chrono::steady_clock::now();
+        const std::uint64_t percent = std::min<std::uint64_t>(99, bytes * 100 / total_);
+        std::fprintf(stderr, "\rCounting words: %2u%%", static_cast<unsigned>(percent));
+    }
+
+    std::uint64_t total_;
+    std::chrono::steady_clock::time_point shown_;
+};
+
+// Counts the inputs, showing progress on a terminal for large ones (when their size is known).
+WordTable CountFiles(const Options& options) {
+    InputCountOptions counting;
+    counting.separators = options.ignore_numbers && !options.seek_list ? Separators::kWithDigits
+                                                                       : Separators::kStandard;
+    counting.threads = options.threads;
+    counting.chunk_bytes = options.chunk_bytes;
+    std::unique_ptr<ProgressLine> progress;
+    const std::optional<std::uint64_t> size = SizeOfInputs(options.files);
+    if (size && *size >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
+        progress = std::make_unique<ProgressLine>(*size);
+        counting.progress = [&progress](std::uint64_t bytes) { progress->BytesRead(bytes); };
+    }
+    InputCount counted = CountInputs(options.files, counting);
+    progress.reset();
+    if (counted.failure) {
+        const std::string& name = options.files.empty() ? std::string(kStandardStream)
+                                                        : options.files[counted.failure->input];
+        throw Failure{kInputProblem,
+                      FileProblemLine(name == kStandardStream ? kStandardInputTitle : name,
+                                      counted.failure->reason)};
+    }
+    return std::move(counted.table);
+}
+
+FormattedRanking ListWords(const Options& options, const WordTable& table,
+                           const std::vector<std::string>& seek_list, const Collation& collation) {
+    const std::string_view separator = SeparatorOf(options.format);
+    if (!options.seek_list)
+        return Ranking(table, FilterOf(options), collation, options.threads)
+            .Format(separator, options.threads);
+    const std::vector<std::uint32_t> entries = SeekListEntries(table, seek_list);
+    return Ranking(table, entries, collation, options.threads).Format(separator, options.threads);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
@@ -155,14 +154,14 @@ void WriteStandardOutput(std::string_view bytes) {
             continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;
-            throw FailureOf(
-                FileError("Unable to write file", kStandardOutputName, SystemReason(error), error));
+            throw FailureOf(FileError("Unable to write file", kStandardOutputTitle,
+                                      SystemReason(error), error));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
-void WriteOutput(const Options& options, const std::string& bytes) {
+void WriteOutput(const Options& options, std::string_view bytes) {
     if (!options.output || *options.output == kStandardStream)
         return WriteStandardOutput(bytes);
     try {
@@ -172,12 +171,12 @@ void WriteOutput(const Options& options, const std::string& bytes) {
     }
 }
 
-void ListFiles(const Options& options, const Collation& collation) {
+void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& collation) {
     std::vector<std::string> seek_list;
     if (options.seek_list)
         seek_list = LoadSeekList(*options.seek_list);
-    const std::string text = LoadText(options.files);
-    WriteOutput(options, Format(ListWords(options, text, seek_list, collation), options.format));
+    const WordTable table = CountFiles(options);
+    WriteOutput(options, ListWords(options, table, seek_list, *collation.get()).View());
 }
 
 }  // namespace
@@ -191,8 +190,12 @@ int Run(int argc, char** argv) {
         return parsed.status;
     }
     try {
-        // The user's locale is read here, once: it orders the words of equal frequency.
-        const Collation collation(Collation::EnvironmentLocaleName());
+        // The user's locale is read here, once: it orders the words of equal frequency. ICU
+        // loads its collation while the words are counted.
+        std::future<std::unique_ptr<Collation>> collation =
+            std::async(std::launch::async, [locale = Collation::EnvironmentLocaleName()] {
+                return std::make_unique<Collation>(locale);
+            });
         ListFiles(*parsed.options, collation);
     } catch (const Failure& failure) {
         std::fputs(failure.message.c_str(), stderr);

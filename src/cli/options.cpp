@@ -52,10 +52,19 @@ void AddOptions(CLI::App& app, Options& options) {
         ->type_name("TEXT");
     app.add_option("-o,--output", options.output,
                    "Write to FILE instead of standard output (- for standard output)");
+    app.add_option("--threads", options.threads,
+                   "Count on N threads (default: one per processor this program may use)")
+        ->check(CLI::Range(1u, 1024u));
+    // For tests of the reading: chunks end at every possible place with small sizes. Hidden.
+    app.add_option("--chunk-size", options.chunk_bytes, "Bytes read at a time")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30))
+        ->group("");
     app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
         "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
+        "Inputs are read as they are counted; each ends at its first NUL byte. The words are\n"
+        "counted on one thread per processor unless --threads says otherwise.\n"
         "Errors: one line on standard error, \"quorvane-cli: FILE: reason\".\n"
         "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
         "usage.\n"

@@ -1,10 +1,13 @@
 // The command-line tool's options, its exit statuses, and the reading of its arguments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/io/input_count.h"
 
 namespace quorvane::cli {
 
@@ -31,6 +34,8 @@ struct Options {
     std::optional<std::string> seek_list;      // never with a filter
     OutputFormat format = OutputFormat::kCsv;
     std::optional<std::string> output;  // none: standard output
+    unsigned threads = 0;               // counting threads; 0: one per processor
+    std::size_t chunk_bytes = InputCountOptions{}.chunk_bytes;  // a hidden option, for tests
 };
 
 // What the arguments say: the options of a run, or an answer that ends the tool at once (--help,

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 #include "core/base/integer.h"
+#include "core/base/large_memory.h"
 #include "core/table/ranking.h"
 #include "gui/control_text.h"
 #include "gui/grid_model.h"
@@ -74,6 +75,10 @@ WordFilters ReadFilters(const FilterControls& controls) {
 }  // namespace
 
 void ListCommand::Run() {
+    // The counting engine keeps freed blocks for its next large allocation, which a window that
+    // then waits for the user does not need: they go back to the system when the command ends,
+    // however it ends.
+    absl::Cleanup release_memory = [] { ReleaseKeptLargeBlocks(); };
     if (context_.all_words.isChecked())
         ListAllWords();
     if (context_.only_seek_list.isChecked())

@@ -270,46 +270,120 @@ TEST_F(CliTest, OutputFileHoldsExactlyWhatStandardOutputWould) {
 TEST_F(CliTest, ReportsEachProblemAsOneLineWithTheFileAndTheReasonAndStatusOne) {
     Write("latin1.txt", "caf\xE9 au lait");
     Write("good.txt", "fine words");
+    Write("cut.txt", std::string("abc \xC3\0 def", 10));
     Write("empty.seek", "");
     Write("plain", "a plain file, not a folder");
     fs::create_directory(Path("folder"));
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
+        std::string input;
         std::string expected_error;
     };
     const std::vector<Case> cases = {
         {"missing file",
          {"good.txt", "missing.txt"},
+         "",
          "quorvane-cli: missing.txt: No such file or directory\n"},
-        {"folder as input", {"folder"}, "quorvane-cli: folder: Is a directory\n"},
-        {"not UTF-8",
+        {"folder as input", {"folder"}, "", "quorvane-cli: folder: Is a directory\n"},
+        {"not UTF-8: the offset of the first bad byte in that file",
          {"good.txt", "latin1.txt"},
-         "quorvane-cli: latin1.txt: invalid characters in text\n"},
+         "",
+         "quorvane-cli: latin1.txt: invalid UTF-8 at byte 3\n"},
+        {"a sequence cut short by the NUL that ends the text",
+         {"cut.txt"},
+         "",
+         "quorvane-cli: cut.txt: invalid UTF-8 at byte 4\n"},
+        {"not UTF-8 on standard input",
+         {"good.txt", "-"},
+         "ok \xFF",
+         "quorvane-cli: standard input: invalid UTF-8 at byte 3\n"},
+        {"not UTF-8 on standard input, no file named",
+         {},
+         "\xC3\xA9t\xC3\xA9 \xC3",
+         "quorvane-cli: standard input: invalid UTF-8 at byte 6\n"},
+        {"the first failing input in order: not UTF-8, then missing",
+         {"latin1.txt", "missing.txt"},
+         "",
+         "quorvane-cli: latin1.txt: invalid UTF-8 at byte 3\n"},
+        {"the first failing input in order: missing, then not UTF-8",
+         {"missing.txt", "latin1.txt"},
+         "",
+         "quorvane-cli: missing.txt: No such file or directory\n"},
         {"missing seek list",
          {"--seek-list", "none.seek", "good.txt"},
+         "",
          "quorvane-cli: none.seek: No such file or directory\n"},
         {"empty seek list",
          {"--seek-list", "empty.seek", "good.txt"},
+         "",
          "quorvane-cli: empty.seek: \"Seek List\" is empty\n"},
         {"output through a plain file",
          {"--output", "plain/out.csv", "good.txt"},
+         "",
          "quorvane-cli: plain/out.csv: Not a directory\n"},
         {"output into a missing folder",
          {"-o", "missing/out.csv", "good.txt"},
+         "",
          "quorvane-cli: missing/out.csv: No such file or directory\n"},
         {"output onto a folder",
          {"-o", "folder", "good.txt"},
+         "",
          "quorvane-cli: folder: Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Result result = Run(c.arguments);
+        Result result = Run(c.arguments, c.input);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, c.expected_error);
         EXPECT_EQ(result.out, "");
     }
     EXPECT_TRUE(fs::is_empty(Path("folder")));
+}
+
+TEST_F(CliTest, ReadsNothingAfterTheFirstNul) {
+    // Bytes after the NUL need not be UTF-8: they are never read.
+    Write("nul.txt", std::string("one two one\0three \xFF\xFE", 19));
+    const std::string expected = "Word;Frequency;Rank\r\none;2;1\r\ntwo;1;2\r\n";
+    Result file = Run({"nul.txt"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, expected);
+    Result standard_input = Run({}, std::string("one two one\0\xFF", 13));
+    EXPECT_EQ(standard_input.status, 0) << standard_input.err;
+    EXPECT_EQ(standard_input.out, expected);
+    // An endless input that begins with a NUL ends at once.
+    Result zeros = Run({"/dev/zero"});
+    EXPECT_EQ(zeros.status, 0) << zeros.err;
+    EXPECT_EQ(zeros.out, "Word;Frequency;Rank\r\n");
+}
+
+TEST_F(CliTest, OutputIsTheSameForAnyNumberOfThreadsAndChunkSize) {
+    // Case variants of one word far apart, long words, multi-byte letters and CR LF, in several
+    // files: chunks end everywhere with small chunk sizes.
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += i % 7 == 0 ? "The " : i % 11 == 0 ? "THE\r\n" : "the ";
+        text += "w" + std::to_string(i % 97) + (i % 5 == 0 ? "\xC3\xA9t\xC3\xA9, " : " ");
+        if (i % 101 == 0)
+            text += std::string(40 + i % 13, i % 2 ? 'L' : 'l') + " ";
+    }
+    Write("a.txt", text);
+    Write("b.txt", text.substr(0, 10007));
+    const Result one = Run({"--threads", "1", "a.txt", "b.txt", "--format", "tsv"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_GT(std::count(one.out.begin(), one.out.end(), '\n'), 100);
+    const std::vector<std::vector<std::string>> tunings = {{"--threads", "2"},
+                                                           {"--threads", "3"},
+                                                           {"--threads", "2", "--chunk-size", "1"},
+                                                           {"--threads", "2", "--chunk-size", "17"},
+                                                           {"--chunk-size", "4096"}};
+    for (std::vector<std::string> arguments : tunings) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        arguments.insert(arguments.end(), {"a.txt", "b.txt", "--format", "tsv"});
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(result.out == one.out) << result.out.substr(0, 300);
+    }
 }
 
 TEST_F(CliTest, FailedRunLeavesAnExistingOutputFileIntact) {
@@ -331,6 +405,8 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
         {"--seek-list", "a.seek", "--require-vowel"},
         {"--output"},
         {"-o"},
+        {"--threads", "0"},
+        {"--threads", "many"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());
@@ -346,6 +422,7 @@ TEST_F(CliTest, AnswersVersionAndHelp) {
     Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seek-list"), std::string::npos);
+    EXPECT_NE(help.out.find("--threads"), std::string::npos);
 }
 
 TEST_F(CliTest, LargeInputKeepsProgressOffStandardOutput) {

@@ -52,8 +52,13 @@ TEST(GridModelTest, KeepsViewsConsistentThroughGrowthSortsAndFailures) {
     model.Mutate([](Grid& grid) { grid.SetRowCount(1'000'000); });
     EXPECT_EQ(model.rowCount(), 999'999);
 
-    const std::vector<WordCount> counts = {{"a", 1}, {"b", 3}, {"c", 2}};
-    model.Mutate([&](Grid& grid) { WriteCountsToGrid(grid, counts, Collation("")); });
+    WordTable counts;
+    counts.Add("a", 1, 0);
+    counts.Add("b", 3, 1);
+    counts.Add("c", 2, 2);
+    model.Mutate([&](Grid& grid) {
+        WriteRankingToGrid(grid, Ranking(counts, WordFilter{}, Collation("")));
+    });
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("b"));
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "core/base/error.h"
+#include "core/base/large_memory.h"
 #include "gui/tform1.h"
 #include "main_window_fixture.h"
 
@@ -167,6 +168,14 @@ TEST_F(ListCommandTest, ASecondRunReplacesTheWholeTable) {
     EXPECT_EQ(
         ShownRows(),
         (std::vector<Row>{{"d", "2", "1"}, {"c", "1", "2"}, {"b", "1", "3"}, {"a", "1", "4"}}));
+}
+
+TEST_F(ListCommandTest, TheWindowKeepsNoCountingMemoryAfterARun) {
+    // 200,000 distinct words: the run's tables take megabytes, and grow through several sizes.
+    SetMemoText(CycledWords(200'000, 200'000));
+    Click("Button5");
+    ASSERT_EQ(ShownRows().size(), 200'000u);
+    EXPECT_EQ(KeptLargeBytes(), 0u);
 }
 
 TEST_F(ListCommandTest, ProgressBarCountsWordsDuringTheRunAndRestsAtOneAfterIt) {

@@ -2,7 +2,7 @@
 #include "core/count/list_run.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "core/base/error.h"
 #include "core/base/integer.h"
@@ -11,15 +11,24 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::uint64_t kWordsPerStep = 4096;
+// Bytes counted at a time: a fraction of a millisecond, so that a caller's slices of a few
+// milliseconds end close to their deadline.
+constexpr std::size_t kSliceBytes = 128u << 10;
 
 }  // namespace
 
+bool WordFilter::Passes(std::string_view word) const {
+    const auto length = static_cast<std::int64_t>(word.size());
+    if (length < min_length || length > max_length)
+        return false;
+    return !require_vowel || CountVowels(word) > 0;
+}
+
 ListRun::ListRun(ListMode mode, std::string_view text, bool ignore_numbers)
     : mode_(mode),
-      text_(text),
-      cursor_(text, mode == ListMode::kAllWords && ignore_numbers ? WordSeparatorsWithDigits
-                                                                  : WordSeparators) {
+      separators_(mode == ListMode::kAllWords && ignore_numbers ? Separators::kWithDigits
+                                                                : Separators::kStandard),
+      text_(text) {
     SetFilters(WordFilters{});
 }
 
@@ -35,54 +44,112 @@ void ListRun::TextChanged(std::string_view text) {
     text_ = text;
     if (finished_)
         return;
-    cursor_.SeekTo(text, examined_ + 1);
+    next_ = SkipWords(text, examined_, SeparatorSetOf(separators_));
+}
+
+bool ListRun::Filtering() const {
+    return mode_ == ListMode::kAllWords && (filters_.length_on || filters_.require_vowel);
 }
 
 bool ListRun::PassesFilters(std::string_view word) const {
-    if (mode_ != ListMode::kAllWords)
-        return true;
     if (filters_.length_on) {
         if (!min_length_)
             throw InvalidInteger(filters_.min_text);
         if (!max_length_)
             throw InvalidInteger(filters_.max_text);
-        const auto length = static_cast<std::int64_t>(word.size());
-        if (length < *min_length_ || length > *max_length_)
-            return false;
     }
-    return !filters_.require_vowel || CountVowels(word) > 0;
+    WordFilter filter;
+    if (filters_.length_on) {
+        filter.min_length = *min_length_;
+        filter.max_length = *max_length_;
+    }
+    filter.require_vowel = filters_.require_vowel;
+    return filter.Passes(word);
+}
+
+std::size_t ListRun::SliceEnd(std::size_t begin, std::uint64_t max_words) const {
+    const SeparatorSet& separators = SeparatorSetOf(separators_);
+    auto separates = [&](std::size_t i) {
+        return separators[static_cast<unsigned char>(text_[i])];
+    };
+    // A slice of kSliceBytes holds fewer than kSliceBytes words: cut it by bytes, then run on
+    // to the end of the word cut through.
+    if (max_words >= kSliceBytes) {
+        std::size_t end = std::min(text_.size(), begin + kSliceBytes);
+        while (end < text_.size() && !separates(end))
+            ++end;
+        return end;
+    }
+    std::size_t end = begin;
+    for (std::uint64_t words = 0; words < max_words && end < text_.size(); ++words) {
+        while (end < text_.size() && separates(end))
+            ++end;
+        while (end < text_.size() && !separates(end))
+            ++end;
+        if (end - begin >= kSliceBytes)
+            break;
+    }
+    return end;
+}
+
+std::uint64_t ListRun::CountSlice(std::uint64_t max_words) {
+    const SeparatorSet& separators = SeparatorSetOf(separators_);
+    std::size_t begin = std::min(next_, text_.size());
+    while (begin < text_.size() && separators[static_cast<unsigned char>(text_[begin])])
+        ++begin;
+    next_ = begin;
+    if (begin == text_.size())
+        return 0;
+    const std::size_t end = SliceEnd(begin, max_words);
+    buffer_.Resize(end - begin);
+    std::memcpy(buffer_.Data(), text_.data() + begin, end - begin);
+    const TextPosition position = counted_;
+    counted_ += end - begin + 1;
+    next_ = end;
+    if (!Filtering())
+        return table_.CountChunk(buffer_.View(), position, separators_).words;
+    // Filters decide only about words new to the run; every occurrence of a word in one slice
+    // meets the same filters, so the slice is counted apart and its new words then pass or not.
+    slice_.Clear();
+    const std::uint64_t words = slice_.CountChunk(buffer_.View(), position, separators_).words;
+    table_.MergeFrom(slice_, [this](std::string_view word) { return PassesFilters(word); });
+    return words;
+}
+
+std::uint64_t ListRun::Step(std::uint64_t max_words) {
+    const std::uint64_t words = CountSlice(max_words);
+    if (words == 0) {
+        ++examined_;  // the empty extraction at the end of the text
+        finished_ = true;
+        return 1;
+    }
+    examined_ += words;
+    return words;
 }
 
 bool ListRun::Advance(std::uint64_t max_words) {
-    for (std::uint64_t step = 0; step < max_words && !finished_; ++step) {
-        std::string_view word = cursor_.Next();
-        ++examined_;
-        if (word.empty()) {
-            finished_ = true;
-            break;
-        }
-        if (!counts_.CountAgain(word) && PassesFilters(word))
-            counts_.Add(word);
-    }
+    for (std::uint64_t done = 0; done < max_words && !finished_;)
+        done += Step(max_words - done);
     return finished_;
 }
 
 bool ListRun::AdvanceUntil(std::chrono::steady_clock::time_point deadline) {
-    while (!Advance(kWordsPerStep)) {
-        if (std::chrono::steady_clock::now() >= deadline)
+    while (!finished_) {
+        Step(UINT64_MAX);
+        if (!finished_ && std::chrono::steady_clock::now() >= deadline)
             return false;
     }
     return true;
 }
 
-std::vector<WordCount> SeekListHits(const WordCounts& counts,
-                                    std::span<const std::string> seek_list) {
-    std::vector<WordCount> hits;
+std::vector<std::uint32_t> SeekListEntries(const WordTable& table,
+                                           std::span<const std::string> seek_list) {
+    std::vector<std::uint32_t> entries;
     for (const std::string& item : seek_list) {
-        if (const WordCount* entry = counts.Find(item))
-            hits.push_back(*entry);
+        if (const std::optional<std::size_t> entry = table.Find(item))
+            entries.push_back(static_cast<std::uint32_t>(*entry));
     }
-    return hits;
+    return entries;
 }
 
 }  // namespace quorvane

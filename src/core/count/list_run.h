@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/count/word_counts.h"
+#include "core/count/chunked_count.h"
+#include "core/count/word_table.h"
 #include "core/text/word_scanner.h"
 
 namespace quorvane {
@@ -25,6 +26,17 @@ struct WordFilters {
     std::string min_text = "2";   // the limits as typed: read as integers when a new word
     std::string max_text = "20";  // meets the length filter
     bool require_vowel = false;   // drop words without a, e, i, o, u, y
+};
+
+// The same filters with their limits read: a word passes when its length in bytes lies in
+// [min_length, max_length] and, with require_vowel, it holds one of a, e, i, o, u, y in either
+// case. The default lets every word pass.
+struct WordFilter {
+    std::int64_t min_length = INT64_MIN;
+    std::int64_t max_length = INT64_MAX;
+    bool require_vowel = false;
+
+    bool Passes(std::string_view word) const;
 };
 
 // One run of the List command over a text, resumable: a caller can work through it in slices,
@@ -48,7 +60,8 @@ class ListRun {
     // Finished().
     bool Advance(std::uint64_t max_words);
 
-    // Advances in short steps until the text has no further word or `deadline` has passed.
+    // Advances in short steps until the text has no further word or `deadline` has passed; one
+    // step at least.
     bool AdvanceUntil(std::chrono::steady_clock::time_point deadline);
 
     // True once the text has no further word.
@@ -57,27 +70,42 @@ class ListRun {
     // Word extractions so far, the last empty one (at the end of the text) included.
     std::uint64_t WordsExamined() const { return examined_; }
 
-    const WordCounts& Counts() const { return counts_; }
+    // The words counted so far.
+    const WordTable& Table() const { return table_; }
 
     ListMode Mode() const { return mode_; }
 
   private:
+    // Examines one slice of at most `max_words` words (at least 1); returns the extractions made,
+    // the empty one at the end of the text included. Not for a finished run.
+    std::uint64_t Step(std::uint64_t max_words);
+    // Counts the words of one slice: whole words from where the last slice ended, at most
+    // `max_words` of them and about kSliceBytes. Returns how many; 0 when no word is left.
+    std::uint64_t CountSlice(std::uint64_t max_words);
+    // Where a slice from `begin` (a word's start) ends.
+    std::size_t SliceEnd(std::size_t begin, std::uint64_t max_words) const;
+    bool Filtering() const;
     bool PassesFilters(std::string_view word) const;
 
     ListMode mode_;
+    Separators separators_;
     std::string_view text_;
-    WordCursor cursor_;
+    std::size_t next_ = 0;  // where the search for the next word starts
     WordFilters filters_;
     std::optional<std::int64_t> min_length_;
     std::optional<std::int64_t> max_length_;
-    WordCounts counts_;
+    WordTable table_;
+    WordTable slice_;           // a slice's words, while filters decide which new ones to keep
+    ChunkBuffer buffer_;        // a slice's bytes with the padding the counting needs
+    TextPosition counted_ = 0;  // the position of the next slice: slices count in run order
     std::uint64_t examined_ = 0;
     bool finished_ = false;
 };
 
-// One entry per Seek List item that equals a counted word but for the case of ASCII letters, in
-// the list's order: an item listed twice gives two entries, an item not counted none.
-std::vector<WordCount> SeekListHits(const WordCounts& counts,
-                                    std::span<const std::string> seek_list);
+// The entry numbers of the Seek List items that equal a counted word but for the case of ASCII
+// letters, in the list's order: an item listed twice gives its entry twice, an item not counted
+// (or holding no single word) none.
+std::vector<std::uint32_t> SeekListEntries(const WordTable& table,
+                                           std::span<const std::string> seek_list);
 
 }  // namespace quorvane

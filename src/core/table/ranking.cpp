@@ -1,63 +1,417 @@
-// Ranking counted words into the results table.
+// Ranking counted words: rows made and sorted on several threads, ties ordered by the collation.
 #include "core/table/ranking.h"
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
+#include <atomic>
+#include <charconv>
+#include <cstring>
 
 #include "core/base/integer.h"
+#include "core/base/threads.h"
 
 namespace quorvane {
 
 namespace {
 
-void WriteHeader(Grid& grid) {
-    grid.SetCell(0, 0, "Word");
-    grid.SetCell(1, 0, "Frequency");
-    grid.SetCell(2, 0, "Rank");
+using Row = Ranking::Row;
+using Rows = std::vector<Row, LargeAllocator<Row>>;
+using Bytes = std::vector<char, LargeAllocator<char>>;
+
+// In Row::second: the word's place among its ties needs ICU. Larger than any weight prefix, so
+// such rows first follow the ASCII rows of their count.
+constexpr std::uint64_t kByIcu = std::uint64_t{1} << 63;
+
+std::uint64_t CountOf(const Row& row) {
+    return ~row.first;
+}
+
+bool ByIcu(const Row& row) {
+    return (row.second & kByIcu) != 0;
+}
+
+std::string_view WordOf(const Row& row) {
+    std::uint32_t length;
+    std::memcpy(&length, row.spelled, sizeof length);
+    return std::string_view(row.spelled + sizeof length, length);
+}
+
+// A function object, not a function: std::sort then inlines it instead of calling through a
+// pointer for every comparison.
+constexpr auto RowLess = [](const Row& a, const Row& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+};
+
+bool SameKey(const Row& a, const Row& b) {
+    return a.first == b.first && a.second == b.second;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+}
+
+// Splits [0, size) into `parts` nearly equal ranges.
+std::pair<std::size_t, std::size_t> Part(std::size_t size, unsigned part, unsigned parts) {
+    return {size * part / parts, size * (part + 1) / parts};
+}
+
+// Fewer threads for little work: a thread costs more than it saves below some thousand rows.
+unsigned ThreadsFor(std::size_t items, unsigned threads) {
+    return static_cast<unsigned>(std::clamp<std::size_t>(items / 8192, 1, threads));
+}
+
+// Makes the rows of the chosen entries, each thread for a part of the candidates in entry order
+// (the table is read front to back). The spellings are copied out: the sort and the output then
+// read a few hundred kilobytes in row order instead of jumping around the table.
+void MakeRows(const WordTable& table, const WordFilter* filter,
+              std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads,
+              Rows& rows, std::vector<Bytes>& spellings) {
+    const std::size_t candidates = filter ? table.End() : entries.size();
+    rows.resize(candidates);
+    const unsigned parts = ThreadsFor(candidates, threads);
+    spellings.resize(parts);
+    std::vector<std::size_t> made(parts);
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto [begin, end] = Part(candidates, part, parts);
+        // First the entries and the room their spellings take, then the spellings: the buffer
+        // must not move once rows point into it.
+        std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> chosen;
+        chosen.reserve(end - begin);
+        std::size_t bytes = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto entry = static_cast<std::uint32_t>(filter ? i : entries[i]);
+            if (filter && (!table.IsEntry(entry) || !filter->Passes(table.FoldedKey(entry))))
+                continue;
+            chosen.push_back(entry);
+            bytes += sizeof(std::uint32_t) + table.Length(entry);
+        }
+        Bytes& spelled = spellings[part];
+        spelled.resize(bytes);
+        char* out = spelled.data();
+        std::size_t row = begin;
+        for (const std::uint32_t entry : chosen) {
+            const std::string_view folded = table.FoldedKey(entry);
+            const auto length = static_cast<std::uint32_t>(folded.size());
+            std::memcpy(out, &length, sizeof length);
+            table.Spell(entry, out + sizeof length);
+            const bool ascii = collation.HasAsciiWeights() && IsAscii(folded);
+            rows[row++] = Row{~table.Count(entry),
+                              ascii ? ~collation.AsciiPrefix(folded) & ~kByIcu : kByIcu, out};
+            out += sizeof length + length;
+        }
+        made[part] = chosen.size();
+    });
+    // Each part's rows start where its candidates did: close the gaps.
+    std::size_t size = made[0];
+    for (unsigned part = 1; part < parts; ++part) {
+        const auto begin = static_cast<std::ptrdiff_t>(Part(candidates, part, parts).first);
+        std::copy(rows.begin() + begin,
+                  rows.begin() + begin + static_cast<std::ptrdiff_t>(made[part]),
+                  rows.begin() + static_cast<std::ptrdiff_t>(size));
+        size += made[part];
+    }
+    rows.resize(size);
+}
+
+// Sorts by (first, second): the rows are split around keys sampled from them into one bucket
+// per thread, in place, and each thread sorts a bucket.
+void SortRows(Rows& rows, unsigned threads) {
+    const unsigned parts = ThreadsFor(rows.size(), threads);
+    if (parts == 1)
+        return std::sort(rows.begin(), rows.end(), RowLess);
+    constexpr std::size_t kSample = 1024;
+    std::vector<Row> sample;
+    for (std::size_t k = 0; k < kSample; ++k)
+        sample.push_back(rows[k * rows.size() / kSample]);
+    std::sort(sample.begin(), sample.end(), RowLess);
+    std::vector<Rows::iterator> bounds{rows.begin()};
+    for (unsigned part = 1; part < parts; ++part) {
+        const Row splitter = sample[part * kSample / parts];
+        bounds.push_back(std::partition(bounds.back(), rows.end(),
+                                        [&](const Row& row) { return RowLess(row, splitter); }));
+    }
+    bounds.push_back(rows.end());
+    RunOnThreads(parts, [&](unsigned part) { std::sort(bounds[part], bounds[part + 1], RowLess); });
+}
+
+// Puts in order the runs of ASCII rows whose counts and weight prefixes are equal (few and
+// short): descending collation, then descending bytes. Capitals weigh as small letters, so the
+// spellings compare as the words do.
+void OrderPrefixTies(Rows& rows, const Collation& collation) {
+    auto before = [&](const Row& a, const Row& b) {
+        if (int c = collation.CompareAscii(WordOf(a), WordOf(b)))
+            return c > 0;
+        return WordOf(a) > WordOf(b);
+    };
+    for (std::size_t begin = 0; begin < rows.size();) {
+        std::size_t end = begin + 1;
+        while (end < rows.size() && SameKey(rows[end], rows[begin]))
+            ++end;
+        if (end - begin > 1 && !ByIcu(rows[begin])) {
+            std::sort(rows.begin() + static_cast<std::ptrdiff_t>(begin),
+                      rows.begin() + static_cast<std::ptrdiff_t>(end), before);
+        }
+        begin = end;
+    }
+}
+
+// A row whose place among its ties needs ICU, with its sort key.
+struct KeyedRow {
+    Row row;
+    std::uint64_t key_prefix;  // the key's first 8 bytes, big-endian: most ties end there
+    std::string_view key;
+};
+
+std::uint64_t BigEndianPrefix(std::string_view bytes) {
+    unsigned char first[8] = {};
+    std::memcpy(first, bytes.data(), std::min<std::size_t>(8, bytes.size()));
+    std::uint64_t prefix = 0;
+    for (unsigned char b : first)
+        prefix = prefix << 8 | b;
+    return prefix;
+}
+
+// Descending collation, then descending bytes.
+bool KeyedBefore(const KeyedRow& a, const KeyedRow& b) {
+    if (a.key_prefix != b.key_prefix)
+        return a.key_prefix > b.key_prefix;
+    if (int c = a.key.compare(b.key))
+        return c > 0;
+    return WordOf(a.row) > WordOf(b.row);
+}
+
+// A run of rows of one count that holds a row to be ordered by ICU.
+struct TieGroup {
+    std::size_t begin;
+    std::size_t icu_begin;  // the rows from here on are ordered by ICU; those before are in order
+    std::size_t end;
+};
+
+std::vector<TieGroup> IcuGroups(const Rows& rows) {
+    std::vector<TieGroup> groups;
+    for (std::size_t begin = 0; begin < rows.size();) {
+        std::size_t end = begin + 1;
+        while (end < rows.size() && rows[end].first == rows[begin].first)
+            ++end;
+        std::size_t icu_begin = begin;
+        while (icu_begin < end && !ByIcu(rows[icu_begin]))
+            ++icu_begin;
+        if (end - begin > 1 && icu_begin < end)
+            groups.push_back(TieGroup{begin, icu_begin, end});
+        begin = end;
+    }
+    return groups;
+}
+
+// Puts the rows of one group in order: the ICU rows by their sort keys (each key made once),
+// then each of them placed among the ASCII rows by a binary search with ICU comparisons (few:
+// ASCII words are the most, and most groups have few others).
+class GroupOrderer {
+  public:
+    explicit GroupOrderer(const Collation& collation) : collation_(collation) {}
+
+    void Order(Rows& rows, const TieGroup& group) {
+        keyed_.clear();
+        for (std::size_t i = group.icu_begin; i < group.end; ++i)
+            keyed_.push_back(KeyedRow{rows[i], 0, {}});
+        if (keyed_.size() > 1) {
+            keys_.clear();
+            ends_.clear();
+            for (const KeyedRow& keyed : keyed_) {
+                collation_.AppendSortKey(WordOf(keyed.row), keys_);
+                ends_.push_back(keys_.size());
+            }
+            std::size_t offset = 0;
+            for (std::size_t k = 0; k < keyed_.size(); ++k) {
+                keyed_[k].key = std::string_view(keys_).substr(offset, ends_[k] - offset);
+                keyed_[k].key_prefix = BigEndianPrefix(keyed_[k].key);
+                offset = ends_[k];
+            }
+            std::sort(keyed_.begin(), keyed_.end(), KeyedBefore);
+        }
+        MergeIntoAscii(rows, group);
+    }
+
+  private:
+    // The ASCII rows are in order at the group's start and the ICU rows' places after them are
+    // free: the merge fills the group from its end.
+    void MergeIntoAscii(Rows& rows, const TieGroup& group) {
+        places_.clear();
+        std::size_t from = group.begin;
+        for (const KeyedRow& keyed : keyed_) {
+            // The ASCII rows that come before this one form a prefix of what is left.
+            const std::string_view word = WordOf(keyed.row);
+            auto first_after = std::partition_point(
+                rows.begin() + static_cast<std::ptrdiff_t>(from),
+                rows.begin() + static_cast<std::ptrdiff_t>(group.icu_begin), [&](const Row& ascii) {
+                    const int c = collation_.Compare(WordOf(ascii), word);
+                    return c != 0 ? c > 0 : WordOf(ascii) > word;
+                });
+            from = static_cast<std::size_t>(first_after - rows.begin());
+            places_.push_back(from);
+        }
+        std::size_t write = group.end;
+        std::size_t ascii_end = group.icu_begin;
+        for (std::size_t k = keyed_.size(); k-- > 0;) {
+            const std::size_t place = places_[k];
+            std::move_backward(rows.begin() + static_cast<std::ptrdiff_t>(place),
+                               rows.begin() + static_cast<std::ptrdiff_t>(ascii_end),
+                               rows.begin() + static_cast<std::ptrdiff_t>(write));
+            write -= ascii_end - place;
+            ascii_end = place;
+            rows[--write] = keyed_[k].row;
+        }
+    }
+
+    const Collation& collation_;
+    std::string keys_;
+    std::vector<std::size_t> ends_;
+    std::vector<KeyedRow> keyed_;
+    std::vector<std::size_t> places_;
+};
+
+// Orders the groups on the threads, the largest groups first, each thread taking the next.
+void OrderIcuGroups(Rows& rows, const Collation& collation, unsigned threads) {
+    std::vector<TieGroup> groups = IcuGroups(rows);
+    if (groups.empty())
+        return;
+    std::sort(groups.begin(), groups.end(), [](const TieGroup& a, const TieGroup& b) {
+        return a.end - a.icu_begin > b.end - b.icu_begin;
+    });
+    std::size_t icu_rows = 0;
+    for (const TieGroup& group : groups)
+        icu_rows += group.end - group.icu_begin;
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(icu_rows / 1024, 1, threads));
+    std::atomic<std::size_t> next{0};
+    RunOnThreads(threads, [&](unsigned) {
+        GroupOrderer orderer(collation);
+        for (std::size_t g; (g = next.fetch_add(1)) < groups.size();)
+            orderer.Order(rows, groups[g]);
+    });
+}
+
+std::size_t DecimalDigits(std::uint64_t value) {
+    std::size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// The bytes that rows [begin, end) take as text.
+std::size_t FormattedSize(const Rows& rows, std::size_t begin, std::size_t end,
+                          std::string_view separator) {
+    std::size_t size = 0;
+    std::uint64_t count = 0;
+    std::size_t count_digits = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (CountOf(rows[i]) != count) {
+            count = CountOf(rows[i]);
+            count_digits = DecimalDigits(count);
+        }
+        size +=
+            WordOf(rows[i]).size() + count_digits + DecimalDigits(i + 1) + 2 * separator.size() + 2;
+    }
+    return size;
+}
+
+// Writes rows [begin, end) as text at `out`; ranks follow the row numbers.
+void FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::string_view separator,
+                char* out) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::string_view word = WordOf(rows[i]);
+        out = std::copy(word.begin(), word.end(), out);
+        out = std::copy(separator.begin(), separator.end(), out);
+        out = std::to_chars(out, out + 20, CountOf(rows[i])).ptr;
+        out = std::copy(separator.begin(), separator.end(), out);
+        out = std::to_chars(out, out + 20, i + 1).ptr;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
 }
 
 }  // namespace
 
-void WriteCountsToGrid(Grid& grid, std::span<const WordCount> entries, const Collation& collation) {
-    if (entries.empty()) {
+Ranking::Ranking(const WordTable& table, const WordFilter& filter, const Collation& collation,
+                 unsigned threads)
+    : Ranking(table, &filter, {}, collation, threads) {}
+
+Ranking::Ranking(const WordTable& table, std::span<const std::uint32_t> entries,
+                 const Collation& collation, unsigned threads)
+    : Ranking(table, nullptr, entries, collation, threads) {}
+
+Ranking::Ranking(const WordTable& table, const WordFilter* filter,
+                 std::span<const std::uint32_t> entries, const Collation& collation,
+                 unsigned threads) {
+    threads = ThreadsOrMachine(threads);
+    MakeRows(table, filter, entries, collation, threads, rows_, spellings_);
+    SortRows(rows_, threads);
+    if (collation.HasAsciiWeights())
+        OrderPrefixTies(rows_, collation);
+    OrderIcuGroups(rows_, collation, threads);
+}
+
+std::string_view Ranking::Word(std::size_t index) const {
+    return WordOf(rows_.at(index));
+}
+
+std::uint64_t Ranking::Count(std::size_t index) const {
+    return CountOf(rows_.at(index));
+}
+
+std::string_view FormattedRanking::View() const {
+    return std::string_view(bytes_.data(), bytes_.size());
+}
+
+FormattedRanking Ranking::Format(std::string_view separator, unsigned threads) const {
+    std::string header = "Word";
+    header += separator;
+    header += "Frequency";
+    header += separator;
+    header += "Rank\r\n";
+    // Each thread formats a part of the rows into its own place of one buffer of the exact size.
+    const unsigned parts = ThreadsFor(rows_.size(), ThreadsOrMachine(threads));
+    std::vector<std::size_t> starts(parts + 1, header.size());
+    for (unsigned part = 0; part < parts; ++part) {
+        const auto [begin, end] = Part(rows_.size(), part, parts);
+        starts[part + 1] = starts[part] + FormattedSize(rows_, begin, end, separator);
+    }
+    FormattedRanking text;
+    text.bytes_.resize(starts[parts]);
+    std::copy(header.begin(), header.end(), text.bytes_.begin());
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto [begin, end] = Part(rows_.size(), part, parts);
+        FormatRows(rows_, begin, end, separator, text.bytes_.data() + starts[part]);
+    });
+    return text;
+}
+
+void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
+    auto write_header = [&grid] {
+        grid.SetCell(0, 0, "Word");
+        grid.SetCell(1, 0, "Frequency");
+        grid.SetCell(2, 0, "Rank");
+    };
+    if (ranking.Size() == 0) {
         grid.ClearAll();
-        WriteHeader(grid);
+        write_header();
         return;
     }
-    std::vector<std::string> keys;
-    keys.reserve(entries.size());
-    for (const WordCount& entry : entries)
-        keys.push_back(collation.SortKey(entry.word));
-
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    // Descending count, then descending alphabetical order; words the collation holds equal
-    // are told apart by their bytes, so that a word still sorts before a longer one it begins.
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (entries[a].count != entries[b].count)
-            return entries[a].count > entries[b].count;
-        if (int c = keys[a].compare(keys[b]))
-            return c > 0;
-        return entries[a].word > entries[b].word;
-    });
-
     std::vector<Grid::Row>& rows = grid.Rows();
-    rows.assign(entries.size() + 1, Grid::Row{});
-    WriteHeader(grid);
-    for (std::size_t rank = 1; rank <= order.size(); ++rank) {
-        const WordCount& entry = entries[order[rank - 1]];
-        rows[rank] = Grid::Row{entry.word, DecimalText(entry.count), DecimalText(rank)};
+    rows.assign(ranking.Size() + 1, Grid::Row{});
+    write_header();
+    for (std::size_t i = 0; i < ranking.Size(); ++i) {
+        rows[i + 1] = Grid::Row{std::string(ranking.Word(i)), DecimalText(ranking.Count(i)),
+                                DecimalText(i + 1)};
     }
 }
 
 void WriteRunToGrid(Grid& grid, const ListRun& run, std::span<const std::string> seek_list,
                     const Collation& collation) {
     if (run.Mode() == ListMode::kAllWords) {
-        WriteCountsToGrid(grid, run.Counts().Entries(), collation);
+        WriteRankingToGrid(grid, Ranking(run.Table(), WordFilter{}, collation));
         return;
     }
-    WriteCountsToGrid(grid, SeekListHits(run.Counts(), seek_list), collation);
+    const std::vector<std::uint32_t> entries = SeekListEntries(run.Table(), seek_list);
+    WriteRankingToGrid(grid, Ranking(run.Table(), entries, collation));
 }
 
 }  // namespace quorvane

@@ -1,24 +1,80 @@
-// Ranking counted words into the results table.
+// Ranking counted words: rows sorted once, then written into the results table or as text.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/base/large_memory.h"
 #include "core/count/list_run.h"
-#include "core/count/word_counts.h"
+#include "core/count/word_table.h"
 #include "core/table/collation.h"
 #include "core/table/grid.h"
 
 namespace quorvane {
 
-// Writes `entries` into the results grid ranked: the header row "Word", "Frequency", "Rank", then
-// one row per entry by descending count, equal counts in reverse alphabetical order under
-// `collation`, ranks 1 to N. The grid then has N + 1 rows. With no entry, every cell is emptied,
+// The results table as text, in one buffer of the engine's large memory (where the memory of
+// the counting is reused).
+class FormattedRanking {
+  public:
+    std::string_view View() const;
+
+  private:
+    friend class Ranking;
+    std::vector<char, LargeAllocator<char>> bytes_;
+};
+
+// The rows of the results table in rank order: descending count, equal counts in reverse
+// alphabetical order under a collation, and words that it holds equal in descending byte order
+// (so that a word still sorts before a longer one it begins). Each row holds the word as last
+// spelled and its count; the row at index i has rank i + 1. The window's table and the
+// command-line tool's text come from the same rows.
+class Ranking {
+  public:
+    // The entries of `table` whose words pass `filter`. The work is spread over `threads`
+    // threads (0: MachineThreads()) where there is enough of it.
+    Ranking(const WordTable& table, const WordFilter& filter, const Collation& collation,
+            unsigned threads = 0);
+
+    // One row for each entry number in `entries` (numbers of entries of `table`), each time it
+    // is listed: a Seek List that names a word twice ranks it twice.
+    Ranking(const WordTable& table, std::span<const std::uint32_t> entries,
+            const Collation& collation, unsigned threads = 0);
+
+    std::size_t Size() const { return rows_.size(); }
+    std::string_view Word(std::size_t index) const;
+    std::uint64_t Count(std::size_t index) const;
+
+    // The table as text: the header line "Word", "Frequency", "Rank", then one line per row;
+    // cells joined by `separator`, every line ended by CR LF. Formatted on `threads` threads.
+    FormattedRanking Format(std::string_view separator, unsigned threads = 0) const;
+
+    // A row: ~count, then the ASCII weight prefix (or kByIcu) of the word, then the word, kept
+    // in a buffer of the ranking's own after its 4-byte length.
+    struct Row {
+        std::uint64_t first;
+        std::uint64_t second;
+        const char* spelled;
+    };
+
+  private:
+    Ranking(const WordTable& table, const WordFilter* filter,
+            std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads);
+
+    std::vector<Row, LargeAllocator<Row>> rows_;
+    std::vector<std::vector<char, LargeAllocator<char>>> spellings_;  // what rows point into
+};
+
+// Writes `ranking` into the results grid: the header row "Word", "Frequency", "Rank", then its
+// rows with their ranks; the grid then has Size() + 1 rows. With no row, every cell is emptied,
 // the header row is written and the row count stays.
-void WriteCountsToGrid(Grid& grid, std::span<const WordCount> entries, const Collation& collation);
+void WriteRankingToGrid(Grid& grid, const Ranking& ranking);
 
 // Writes what `run` counted, finished or stopped early: in the "All words" mode every counted
-// word; in the "Only Seek List" mode the SeekListHits of `seek_list`.
+// word; in the "Only Seek List" mode the SeekListEntries of `seek_list`.
 void WriteRunToGrid(Grid& grid, const ListRun& run, std::span<const std::string> seek_list,
                     const Collation& collation);
 

@@ -9,6 +9,10 @@
 namespace quorvane {
 
 bool IsWellFormedUtf8(std::string_view bytes) {
+    return FirstInvalidUtf8Byte(bytes) == std::string_view::npos;
+}
+
+std::size_t FirstInvalidUtf8Byte(std::string_view bytes) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const auto length = static_cast<std::int64_t>(bytes.size());
     std::int64_t i = 0;
@@ -23,12 +27,13 @@ bool IsWellFormedUtf8(std::string_view bytes) {
         }
         if (i >= length)
             break;
+        const std::int64_t start = i;
         UChar32 c;
         U8_NEXT(s, i, length, c);
         if (c < 0)
-            return false;
+            return static_cast<std::size_t>(start);
     }
-    return true;
+    return std::string_view::npos;
 }
 
 }  // namespace quorvane

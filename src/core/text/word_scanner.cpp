@@ -37,6 +37,10 @@ bool IsSeparator(const SeparatorSet& separators, char c) {
 constinit const SeparatorSet WordSeparators = MakeSeparators(false);
 constinit const SeparatorSet WordSeparatorsWithDigits = MakeSeparators(true);
 
+const SeparatorSet& SeparatorSetOf(Separators separators) {
+    return separators == Separators::kWithDigits ? WordSeparatorsWithDigits : WordSeparators;
+}
+
 std::uint64_t CountWords(std::string_view text) {
     std::uint64_t count = 0;
     bool previous_separates = true;
@@ -99,15 +103,20 @@ std::string_view WordCursor::Next() {
     return text_.substr(begin, end - begin);
 }
 
+std::size_t SkipWords(std::string_view text, std::uint64_t n, const SeparatorSet& separators) {
+    std::size_t position = 0;
+    for (std::uint64_t skipped = 0; skipped < n && position < text.size(); ++skipped) {
+        while (position < text.size() && IsSeparator(separators, text[position]))
+            ++position;
+        while (position < text.size() && !IsSeparator(separators, text[position]))
+            ++position;
+    }
+    return position;
+}
+
 void WordCursor::SeekTo(std::string_view text, std::uint64_t n) {
     text_ = text;
-    position_ = 0;
-    if (n == 0) {
-        position_ = text_.size();
-        return;
-    }
-    for (std::uint64_t skipped = 1; skipped < n && position_ < text_.size(); ++skipped)
-        Next();
+    position_ = n == 0 ? text.size() : SkipWords(text, n - 1, *separators_);
 }
 
 }  // namespace quorvane

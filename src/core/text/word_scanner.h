@@ -19,6 +19,16 @@ extern const SeparatorSet WordSeparators;
 // WordSeparators and the ten digits: runs of digits are never words, and digits split words.
 extern const SeparatorSet WordSeparatorsWithDigits;
 
+// The two separator rules by name, for code that scans many bytes at once (the chunk scanner
+// knows these two sets only).
+enum class Separators {
+    kStandard,    // WordSeparators
+    kWithDigits,  // WordSeparatorsWithDigits
+};
+
+// The set of a rule.
+const SeparatorSet& SeparatorSetOf(Separators separators);
+
 // The number of words separated by space, CR or LF; TAB and punctuation separate nothing here.
 // "" gives 0, " one" and "one " give 1, "   " gives 0, "a,b" gives 1.
 std::uint64_t CountWords(std::string_view text);
@@ -26,6 +36,10 @@ std::uint64_t CountWords(std::string_view text);
 // Word n (counted from 1) of `text` under `separators`, or "" when there is none (n == 0 or
 // fewer words). Scans from the start: to walk a text use WordCursor instead.
 std::string_view NthWord(std::string_view text, std::uint64_t n, const SeparatorSet& separators);
+
+// The offset just past word n (counted from 1) of `text` under `separators`: where the search
+// for word n + 1 starts. 0 for n == 0; text.size() when the text has fewer than n words.
+std::size_t SkipWords(std::string_view text, std::uint64_t n, const SeparatorSet& separators);
 
 // The number of bytes that are one of a, e, i, o, u, y in either case. Accented vowels never
 // count; 'y' always does.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ WordFilters Length(std::string min, std::string max) {
 
 WordFilters Vowels() {
     return WordFilters{.require_vowel = true};
+}
+
+// The counted words of a table by their last spelling, with their counts.
+using Words = std::map<std::string, std::uint64_t>;
+
+Words WordsOf(const WordTable& table) {
+    Words words;
+    for (std::size_t i = 0; i < table.End(); ++i) {
+        if (!table.IsEntry(i))
+            continue;
+        std::string spelling(table.Length(i), '\0');
+        table.Spell(i, spelling.data());
+        words[spelling] = table.Count(i);
+    }
+    return words;
 }
 
 std::vector<Grid::Row> DataRows(const Grid& grid) {
@@ -262,10 +278,10 @@ TEST(ListRunTest, FiltersChangedBetweenSlicesApplyToTheNextNewWords) {
     ListRun run(ListMode::kAllWords, "ab ab abc ab");
     run.SetFilters(Length("3", "20"));
     ASSERT_FALSE(run.Advance(2));
-    EXPECT_EQ(run.Counts().Size(), 0u);
+    EXPECT_EQ(run.Table().Size(), 0u);
     run.SetFilters({});
     ASSERT_TRUE(run.Advance(UINT64_MAX));
-    EXPECT_EQ(run.Counts().Entries(), (std::vector<WordCount>{{"abc", 1}, {"ab", 1}}));
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"abc", 1}, {"ab", 1}}));
 }
 
 TEST(ListRunTest, CountedWordIsCountedAgainWhateverTheFilters) {
@@ -274,7 +290,7 @@ TEST(ListRunTest, CountedWordIsCountedAgainWhateverTheFilters) {
     run.SetFilters(
         WordFilters{.length_on = true, .min_text = "5", .max_text = "9", .require_vowel = true});
     ASSERT_TRUE(run.Advance(UINT64_MAX));
-    EXPECT_EQ(run.Counts().Entries(), (std::vector<WordCount>{{"abc", 3}}));
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"abc", 3}}));
 }
 
 TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
@@ -297,7 +313,7 @@ TEST(ListRunTest, SlicesGiveTheSameResultAsOneGo) {
             ++calls;
         EXPECT_EQ(calls, 5000 / slice);
         EXPECT_EQ(run.WordsExamined(), whole.WordsExamined());
-        EXPECT_EQ(run.Counts().Entries(), whole.Counts().Entries());
+        EXPECT_EQ(WordsOf(run.Table()), WordsOf(whole.Table()));
         Grid grid;
         WriteRunToGrid(grid, run, {}, Root());
         EXPECT_EQ(grid.Rows(), expected.Rows());
@@ -313,7 +329,7 @@ TEST(ListRunTest, AdvanceUntilAPassedDeadlineStillMakesProgress) {
         ASSERT_GT(run.WordsExamined(), previous);
         previous = run.WordsExamined();
     }
-    EXPECT_EQ(run.Counts().Size(), 20000u);
+    EXPECT_EQ(run.Table().Size(), 20000u);
     EXPECT_EQ(run.WordsExamined(), 20001u);
 }
 
@@ -339,9 +355,8 @@ TEST(ListRunTest, TextChangedContinuesWithTheNextWordNumberOfTheNewText) {
     ASSERT_FALSE(run.Advance(2));
     run.TextChanged(second);
     ASSERT_TRUE(run.Advance(UINT64_MAX));
-    EXPECT_EQ(run.Counts().Entries(),
-              (std::vector<WordCount>{
-                  {"one", 1}, {"two", 1}, {"gamma", 1}, {"delta", 1}, {"epsilon", 1}}));
+    EXPECT_EQ(WordsOf(run.Table()),
+              (Words{{"one", 1}, {"two", 1}, {"gamma", 1}, {"delta", 1}, {"epsilon", 1}}));
     EXPECT_EQ(run.WordsExamined(), 6u);
 }
 
@@ -352,7 +367,7 @@ TEST(ListRunTest, TextChangedToAShorterTextEndsTheRun) {
     ASSERT_FALSE(run.Advance(3));
     run.TextChanged(second);
     EXPECT_TRUE(run.Advance(1));
-    EXPECT_EQ(run.Counts().Size(), 3u);
+    EXPECT_EQ(run.Table().Size(), 3u);
 }
 
 TEST(ListRunTest, TextChangedKeepsDigitsAsSeparators) {
@@ -362,8 +377,7 @@ TEST(ListRunTest, TextChangedKeepsDigitsAsSeparators) {
     ASSERT_FALSE(run.Advance(1));
     run.TextChanged(second);
     ASSERT_TRUE(run.Advance(UINT64_MAX));
-    EXPECT_EQ(run.Counts().Entries(),
-              (std::vector<WordCount>{{"x", 1}, {"b", 1}, {"c", 1}, {"d", 1}}));
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"x", 1}, {"b", 1}, {"c", 1}, {"d", 1}}));
 }
 
 TEST(ListRunTest, StoppedRunWritesARankedPartialTable) {
@@ -404,10 +418,12 @@ TEST(ListRunTest, TiesFollowTheCollationGiven) {
               (std::vector<Grid::Row>{{"\xC3\xA4rlig", "1", "1"}, {"zebra", "1", "2"}}));
 }
 
-TEST(WriteCountsToGridTest, WritesSixtyFourBitCounts) {
-    const std::vector<WordCount> entries = {{"small", 7}, {"big", 5'000'000'000}};
+TEST(WriteRankingToGridTest, WritesSixtyFourBitCounts) {
+    WordTable table;
+    table.Add("small", 7, 0);
+    table.Add("big", 5'000'000'000, 1);
     Grid grid;
-    WriteCountsToGrid(grid, entries, Root());
+    WriteRankingToGrid(grid, Ranking(table, WordFilter{}, Root()));
     EXPECT_EQ(grid.RowCount(), 3u);
     EXPECT_EQ(DataRows(grid),
               (std::vector<Grid::Row>{{"big", "5000000000", "1"}, {"small", "7", "2"}}));
@@ -474,8 +490,7 @@ TEST(ListRunTest, SeekListModeCountsEveryWordWithoutFilters) {
     run.SetFilters(
         WordFilters{.length_on = true, .min_text = "bad", .max_text = "9", .require_vowel = true});
     ASSERT_TRUE(run.Advance(UINT64_MAX));
-    EXPECT_EQ(run.Counts().Entries(),
-              (std::vector<WordCount>{{"abc123", 2}, {"x", 1}, {"psst", 1}}));
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"abc123", 2}, {"x", 1}, {"psst", 1}}));
     Grid grid;
     WriteRunToGrid(grid, run, std::vector<std::string>{"ABC123", "psst"}, Root());
     EXPECT_EQ(DataRows(grid), (std::vector<Grid::Row>{{"abc123", "2", "1"}, {"psst", "1", "2"}}));

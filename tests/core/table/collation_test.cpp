@@ -1,10 +1,12 @@
-// Tests of Collation: locale names, case-insensitive order, sort keys, the empty text first.
+// Tests of Collation: locale names, case-insensitive order, sort keys, the empty text first, and
+// the ASCII weight table against ICU.
 #include "core/table/collation.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,57 @@ TEST(CollationTest, SortKeysOrderAsCompareDoes) {
                 SCOPED_TRACE(std::string(locale) + ": " + a + " / " + b);
                 EXPECT_EQ(Sign(collation.SortKey(a).compare(collation.SortKey(b))),
                           Sign(collation.Compare(a, b)));
+            }
+        }
+    }
+}
+
+TEST(CollationTest, AppendSortKeyAppendsWhatSortKeyGives) {
+    const Collation collation("");
+    std::string keys = "earlier";
+    std::string expected = keys;
+    for (const std::string text : {"a", "", "\xC3\xA4rlig", "x\xFFy", "Zebra"}) {
+        collation.AppendSortKey(text, keys);
+        expected += collation.SortKey(text);
+    }
+    EXPECT_EQ(keys, expected);
+}
+
+// The ASCII weight table orders ASCII words exactly as ICU does, for the locales whose
+// collation allows it; for the others the table is not used.
+TEST(CollationTest, AsciiWeightsOrderAsIcuDoes) {
+    struct Row {
+        const char* locale;
+        bool ascii_weights;
+    };
+    const std::vector<Row> rows = {
+        {"", true},       {"C", true},      {"de_DE.UTF-8", true}, {"ru_RU", true},
+        {"ja_JP", true},  {"en_US", true},  {"fr_FR", true},       {"da_DK", false},
+        {"lt_LT", false}, {"cs_CZ", false}, {"hu_HU", false},      {"cy_GB", false},
+    };
+    std::mt19937 random(3);
+    // Letters, digits, the marks that stay in words, and control bytes (ignorable in ICU).
+    const std::string alphabet("abcXYZ019!-@\x01\x0b\x7f\0", 16);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const Collation collation(row.locale);
+        ASSERT_EQ(collation.HasAsciiWeights(), row.ascii_weights);
+        if (!collation.HasAsciiWeights())
+            continue;
+        for (int i = 0; i < 20000; ++i) {
+            std::string a;
+            for (std::size_t n = 1 + random() % 12; n > 0; --n)
+                a += alphabet[random() % alphabet.size()];
+            std::string b = random() % 4 ? a.substr(0, random() % (a.size() + 1)) : "";
+            for (std::size_t n = random() % 12; n > 0; --n)
+                b += alphabet[random() % alphabet.size()];
+            if (b.empty())
+                b = "a";  // words are never empty
+            SCOPED_TRACE(testing::PrintToString(a) + " " + testing::PrintToString(b));
+            const int icu = Sign(collation.Compare(a, b));
+            ASSERT_EQ(Sign(collation.CompareAscii(a, b)), icu);
+            if (collation.AsciiPrefix(a) != collation.AsciiPrefix(b)) {
+                ASSERT_EQ(collation.AsciiPrefix(a) < collation.AsciiPrefix(b) ? -1 : 1, icu);
             }
         }
     }

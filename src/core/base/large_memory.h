@@ -1,0 +1,59 @@
+// Memory for the counting engine's large arrays: huge-page mappings and a pool of freed blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace quorvane {
+
+// Blocks below this size come from malloc; from it on, from whole mappings.
+inline constexpr std::size_t kLargeBlockThreshold = 256u << 10;
+
+// `bytes` bytes (at least one) of memory aligned for any type, uninitialised except that a fresh
+// mapping reads as zeros. From kLargeBlockThreshold on the block is a 2 MiB-aligned mapping marked
+// for transparent huge pages: one page fault then maps 2 MiB instead of 4 KiB, and a word table
+// is touched all over as it grows. A block freed earlier is taken again where one fits. Throws
+// std::bad_alloc.
+void* AllocateLarge(std::size_t bytes);
+
+// Frees a block of AllocateLarge, given the same `bytes`. A large block is kept for the next
+// AllocateLarge while the kept blocks stay under kMaxKeptLargeBytes; otherwise it is unmapped.
+// nullptr is ignored.
+void FreeLarge(void* block, std::size_t bytes) noexcept;
+
+// What FreeLarge keeps at most for reuse.
+inline constexpr std::size_t kMaxKeptLargeBytes = 256u << 20;
+
+// Unmaps every kept block. A program that stays open after a large job (the window after a List
+// run) calls it so that it does not hold that job's peak memory while it waits for the user.
+void ReleaseKeptLargeBlocks() noexcept;
+
+// The bytes of the blocks kept for reuse now.
+std::size_t KeptLargeBytes() noexcept;
+
+// How many items of sizeof_item bytes the memory that AllocateLarge gives for `count` of them
+// holds: large blocks are whole huge pages, and a table may as well use all of it. At least
+// `count`; a power of two times sizeof_item stays a power of two.
+std::size_t LargeCapacity(std::size_t count, std::size_t sizeof_item);
+
+// A standard allocator over AllocateLarge, for containers of the engine.
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLarge(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) noexcept { FreeLarge(block, n * sizeof(T)); }
+
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+}  // namespace quorvane

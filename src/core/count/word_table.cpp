@@ -1,0 +1,525 @@
+// The word table: open addressing with the entries in the slots, one probe per occurrence.
+#include "core/count/word_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/base/large_memory.h"
+#include "core/text/chunk_scanner.h"
+
+namespace quorvane {
+
+namespace {
+
+// Words of up to this many bytes (nearly all) are held in their slot; longer ones in an arena.
+constexpr std::size_t kMaxShortLength = 16;
+
+[[gnu::always_inline]] inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ using Uint128 = unsigned __int128;
+    const Uint128 product = static_cast<Uint128>(a ^ 0x9e3779b97f4a7c15ull) *
+                            static_cast<Uint128>(b ^ 0xd6e8feb86659fd93ull);
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    std::uint64_t h = (a ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+    h ^= (h >> 33) ^ b;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+#endif
+}
+
+// Folds a word longer than 16 bytes into `folded` (its length rounded up to 16 bytes of room)
+// and returns its hash; 16 bytes after the word must be readable.
+std::uint64_t FoldLong(const char* p, std::size_t length, char* folded) {
+    std::uint64_t hash = length;
+    for (std::size_t done = 0; done < length; done += 16) {
+        const FoldedBlock block = FoldBlock(p + done, std::min<std::size_t>(16, length - done));
+        std::memcpy(folded + done, &block.low, 8);
+        std::memcpy(folded + done + 8, &block.high, 8);
+        hash = Mix(block.low ^ hash, block.high);
+    }
+    return hash;
+}
+
+bool IsVowel(char folded) {
+    switch (folded) {
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'y':
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// A longer word's entry has this top byte in key[1]: byte kMarkByte of a short word's key in
+// memory. UTF-8 never holds the byte 0xFF, and a word that does goes to the long form.
+constexpr std::uint64_t kLongMark = 0xFFull << 56;
+constexpr std::size_t kMarkByte = kLittleEndian ? 15 : 8;
+
+// The length of a short word packed with zero filling (such words hold no NUL byte).
+std::size_t PackedLength(std::uint64_t low, std::uint64_t high) {
+    if constexpr (kLittleEndian) {
+        if (high != 0)
+            return 16 - static_cast<std::size_t>(__builtin_clzll(high)) / 8;
+        if (low != 0)
+            return 8 - static_cast<std::size_t>(__builtin_clzll(low)) / 8;
+        return 0;
+    }
+    if (high != 0)
+        return 16 - static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+    if (low != 0)
+        return 8 - static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
+    return 0;
+}
+
+// A short word's count shares a machine word with the capitals of its last spelling.
+constexpr unsigned kCountBits = 48;
+constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kCountBits) - 1;
+
+}  // namespace
+
+class WordTable::Impl {
+  public:
+    Impl() : slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
+
+    ChunkCount CountChunk(std::string_view chunk, TextPosition base, Separators separators) {
+        scan_.Scan(chunk, separators);
+        ChunkCount counted{0, scan_.FirstNonAscii()};
+        if (scan_.HasNulOrFF()) {
+            counted.words = CountEachWord(chunk, base);
+            return counted;
+        }
+        counted.words = CountPacked(chunk.data(), base);
+        return counted;
+    }
+
+    void Add(std::string_view word, std::uint64_t count, TextPosition position) {
+        if (word.empty() || count == 0)
+            return;
+        const Incoming in = Prepare(word, spare_);
+        MergeAt(Probe(in), in, count, position);
+    }
+
+    void MergeFrom(const Impl& other) {
+        for (const Entry& e : other.slots_) {
+            if (IsFree(e))
+                continue;
+            const Incoming in = other.IncomingOf(e);
+            MergeAt(Probe(in), in, e.count_case & kCountMask, e.position);
+        }
+    }
+
+    void MergeFrom(const Impl& other, absl::FunctionRef<bool(std::string_view)> admit) {
+        for (const Entry& e : other.slots_) {
+            if (IsFree(e))
+                continue;
+            const Incoming in = other.IncomingOf(e);
+            const std::size_t slot = Probe(in);
+            if (IsFree(slots_[slot]) && !admit(other.FoldedKeyOf(e)))
+                continue;
+            MergeAt(slot, in, e.count_case & kCountMask, e.position);
+        }
+    }
+
+    void Clear() {
+        std::fill(slots_.begin(), slots_.end(), Entry{});
+        size_ = 0;
+        arena_.clear();
+    }
+
+    std::optional<std::size_t> Find(std::string_view word) const {
+        if (word.empty())
+            return std::nullopt;
+        std::string spare;
+        const std::size_t slot = Probe(Prepare(word, spare));
+        if (IsFree(slots_[slot]))
+            return std::nullopt;
+        return slot;
+    }
+
+    std::size_t Size() const { return size_; }
+    std::size_t End() const { return slots_.size(); }
+    bool IsEntry(std::size_t index) const {
+        return index < slots_.size() && !IsFree(slots_[index]);
+    }
+
+    std::uint64_t Count(std::size_t index) const { return EntryAt(index).count_case & kCountMask; }
+    TextPosition LastPosition(std::size_t index) const { return EntryAt(index).position; }
+    std::string_view FoldedKey(std::size_t index) const { return FoldedKeyOf(EntryAt(index)); }
+
+    void Spell(std::size_t index, char* out) const {
+        const Entry& e = EntryAt(index);
+        const std::string_view folded = FoldedKeyOf(e);
+        if (IsLong(e)) {
+            std::memcpy(out, folded.data() + folded.size(), folded.size());
+            return;
+        }
+        std::memcpy(out, folded.data(), folded.size());
+        // Folded capitals are a-z: clearing bit 5 gives them back.
+        for (std::uint64_t upper = e.count_case >> kCountBits; upper != 0; upper &= upper - 1)
+            out[__builtin_ctzll(upper)] &= ~0x20;
+    }
+
+    bool HasVowel(std::size_t index) const {
+        const std::string_view folded = FoldedKey(index);
+        return std::any_of(folded.begin(), folded.end(), IsVowel);
+    }
+
+  private:
+    // The table is open addressing with linear probing and the entries in the slots: a lookup
+    // reads one 32-byte slot (two to a cache line) and, most often, nothing else. A short word
+    // is held in its slot: its folded bytes, zero filled, and which bytes of its last spelling
+    // were capitals. A longer one is in the arena: its folded bytes, then its last spelling.
+    // A free slot has count 0.
+    struct alignas(32) Entry {
+        std::uint64_t key[2] = {0, 0};  // short: folded bytes; long: {arena offset, mark | length}
+        std::uint64_t count_case = 0;   // count (low 48 bits) | short words: capitals (high 16)
+        TextPosition position = 0;      // of the last occurrence
+    };
+
+    // A word on its way into the table.
+    struct Incoming {
+        std::uint64_t hash = 0;
+        bool is_long = false;
+        FoldedBlock word{0, 0, 0};  // short words
+        std::size_t length = 0;     // longer words
+        const char* long_folded = nullptr;
+        const char* long_spelling = nullptr;
+    };
+
+    // A short word met in a chunk, folded and hashed, waiting for its slot to reach the cache.
+    struct Pending {
+        std::uint64_t hash;
+        FoldedBlock word;
+        TextPosition position;
+    };
+
+    static constexpr std::size_t kInitialSlots = 1024;
+    // A short word is counted this many words after its slot was fetched; the ring holds them.
+    static constexpr std::size_t kLag = 16;
+    static constexpr std::size_t kRing = 32;
+
+    static bool IsFree(const Entry& e) { return e.count_case == 0; }
+    static bool IsLong(const Entry& e) { return (e.key[1] & kLongMark) == kLongMark; }
+    static std::size_t LongLength(const Entry& e) {
+        return static_cast<std::size_t>(e.key[1] & ~kLongMark);
+    }
+
+    const Entry& EntryAt(std::size_t index) const {
+        if (!IsEntry(index))
+            throw std::out_of_range("no such word entry");
+        return slots_[index];
+    }
+
+    std::string_view FoldedKeyOf(const Entry& e) const {
+        if (IsLong(e))
+            return std::string_view(arena_.data() + e.key[0], LongLength(e));
+        return std::string_view(reinterpret_cast<const char*>(e.key),
+                                PackedLength(e.key[0], e.key[1]));
+    }
+
+    // The folded key is followed by at least 16 readable bytes (its spelling), as FoldBlock
+    // needs; folding it again changes nothing, so the hash is that of the word.
+    static std::uint64_t LongHashOfFolded(const char* folded, std::size_t length) {
+        std::uint64_t hash = length;
+        for (std::size_t done = 0; done < length; done += 16) {
+            const FoldedBlock block =
+                FoldBlock(folded + done, std::min<std::size_t>(16, length - done));
+            hash = Mix(block.low ^ hash, block.high);
+        }
+        return hash;
+    }
+
+    std::uint64_t HashOf(const Entry& e) const {
+        if (!IsLong(e))
+            return Mix(e.key[0], e.key[1]);
+        return LongHashOfFolded(arena_.data() + e.key[0], LongLength(e));
+    }
+
+    Incoming IncomingOf(const Entry& e) const {
+        Incoming in;
+        in.hash = HashOf(e);
+        if (IsLong(e)) {
+            in.is_long = true;
+            in.length = LongLength(e);
+            in.long_folded = arena_.data() + e.key[0];
+            in.long_spelling = in.long_folded + in.length;
+            return in;
+        }
+        in.word =
+            FoldedBlock{e.key[0], e.key[1], static_cast<std::uint32_t>(e.count_case >> kCountBits)};
+        return in;
+    }
+
+    // Folds and hashes a word that need not be followed by readable bytes. A longer word, or one
+    // that cannot be packed (a NUL byte would read as zero filling, a 0xFF as the long mark), is
+    // folded into `spare`, which then holds it.
+    static Incoming Prepare(std::string_view word, std::string& spare) {
+        Incoming in;
+        const bool packable =
+            word.size() <= kMaxShortLength && word.find('\0') == std::string_view::npos &&
+            (word.size() <= kMarkByte || static_cast<unsigned char>(word[kMarkByte]) != 0xFF);
+        if (packable) {
+            char padded[16] = {};
+            std::memcpy(padded, word.data(), word.size());
+            in.word = FoldBlock(padded, word.size());
+            in.hash = Mix(in.word.low, in.word.high);
+            return in;
+        }
+        in.is_long = true;
+        in.length = word.size();
+        spare.assign(word.size() * 2 + 32, '\0');
+        char* spelling = spare.data() + word.size() + 16;
+        std::memcpy(spelling, word.data(), word.size());
+        in.hash = FoldLong(spelling, word.size(), spare.data());
+        in.long_folded = spare.data();
+        in.long_spelling = spelling;
+        return in;
+    }
+
+    bool Matches(const Entry& e, const Incoming& in) const {
+        if (in.is_long) {
+            return IsLong(e) && LongLength(e) == in.length &&
+                   std::memcmp(arena_.data() + e.key[0], in.long_folded, in.length) == 0;
+        }
+        return e.key[0] == in.word.low && e.key[1] == in.word.high;
+    }
+
+    // The slot of the word, or the free slot where it would go.
+    std::size_t Probe(const Incoming& in) const {
+        for (std::size_t i = in.hash & mask_;; i = (i + 1) & mask_) {
+            if (IsFree(slots_[i]) || Matches(slots_[i], in))
+                return i;
+        }
+    }
+
+    void MergeAt(std::size_t slot, const Incoming& in, std::uint64_t count, TextPosition position) {
+        Entry& e = slots_[slot];
+        if (IsFree(e)) {
+            if (count > kCountMask)
+                throw std::overflow_error("word count too large");
+            return Insert(slot, in, count, position);
+        }
+        if (count > kCountMask - (e.count_case & kCountMask))
+            throw std::overflow_error("word count too large");
+        e.count_case += count;
+        if (position > e.position) {
+            e.position = position;
+            TakeSpelling(e, in);
+        }
+    }
+
+    void TakeSpelling(Entry& e, const Incoming& in) {
+        if (!in.is_long) {
+            e.count_case = (e.count_case & kCountMask) | std::uint64_t{in.word.upper} << kCountBits;
+            return;
+        }
+        std::memcpy(arena_.data() + e.key[0] + in.length, in.long_spelling, in.length);
+    }
+
+    void Insert(std::size_t slot, const Incoming& in, std::uint64_t count, TextPosition position) {
+        Entry& e = slots_[slot];
+        e.position = position;
+        if (in.is_long) {
+            // 16 bytes of room stay after the last spelling: hashing a folded key reads whole
+            // 16-byte blocks, and a key may be shorter than one (a short word held as long).
+            const std::size_t needed = 2 * in.length + 16;
+            if (arena_.capacity() - arena_.size() < needed) {
+                arena_.reserve(LargeCapacity(
+                    std::max<std::size_t>({2 * arena_.capacity(), arena_.size() + needed, 4096}),
+                    1));
+            }
+            e.key[0] = arena_.size();
+            e.key[1] = kLongMark | in.length;
+            e.count_case = count;
+            arena_.insert(arena_.end(), in.long_folded, in.long_folded + in.length);
+            arena_.insert(arena_.end(), in.long_spelling, in.long_spelling + in.length);
+        } else {
+            e.key[0] = in.word.low;
+            e.key[1] = in.word.high;
+            e.count_case = count | std::uint64_t{in.word.upper} << kCountBits;
+        }
+        // At most 3/4 full: probes stay short.
+        if (++size_ * 4 > slots_.size() * 3)
+            Grow();
+    }
+
+    void Grow() {
+        if (slots_.size() > (std::size_t{1} << 31))
+            throw std::length_error("too many distinct words");
+        std::vector<Entry, LargeAllocator<Entry>> slots(
+            LargeCapacity(slots_.size() * 2, sizeof(Entry)));
+        const std::size_t mask = slots.size() - 1;
+        for (const Entry& e : slots_) {
+            if (IsFree(e))
+                continue;
+            std::size_t i = HashOf(e) & mask;
+            while (!IsFree(slots[i]))
+                i = (i + 1) & mask;
+            slots[i] = e;
+        }
+        slots_ = std::move(slots);
+        mask_ = mask;
+    }
+
+    // The hot path: one occurrence of a short word.
+    [[gnu::always_inline]] void CountShort(const Pending& pending) {
+        for (std::size_t i = pending.hash & mask_;; i = (i + 1) & mask_) {
+            Entry& e = slots_[i];
+            if (e.key[0] == pending.word.low && e.key[1] == pending.word.high) {
+                if (pending.position > e.position) {
+                    e.position = pending.position;
+                    e.count_case = ((e.count_case + 1) & kCountMask) |
+                                   std::uint64_t{pending.word.upper} << kCountBits;
+                } else {
+                    ++e.count_case;
+                }
+                return;
+            }
+            if (IsFree(e))
+                return InsertShort(i, pending);
+        }
+    }
+
+    [[gnu::noinline]] void InsertShort(std::size_t slot, const Pending& pending) {
+        Incoming in;
+        in.hash = pending.hash;
+        in.word = pending.word;
+        Insert(slot, in, 1, pending.position);
+    }
+
+    void CountLong(const char* p, std::size_t length, TextPosition position) {
+        spare_.resize(length + 16);
+        Incoming in;
+        in.is_long = true;
+        in.length = length;
+        in.hash = FoldLong(p, length, spare_.data());
+        in.long_folded = spare_.data();
+        in.long_spelling = p;
+        MergeAt(Probe(in), in, 1, position);
+    }
+
+    // Counts the scanned chunk word by word through Prepare: for chunks whose words may not be
+    // packed as they stand.
+    std::uint64_t CountEachWord(std::string_view chunk, TextPosition base) {
+        std::uint64_t words = 0;
+        std::string spare;
+        scan_.ForEachWord([&](std::size_t start, std::size_t length) {
+            const Incoming in = Prepare(chunk.substr(start, length), spare);
+            MergeAt(Probe(in), in, 1, base + start);
+            ++words;
+        });
+        return words;
+    }
+
+    // Counts the scanned chunk. Each short word is folded and hashed, and its slot fetched, kLag
+    // words before it is counted, so that the cache misses of rare words overlap. A longer word
+    // is counted at once, out of turn: only the order of one word's own occurrences matters.
+    std::uint64_t CountPacked(const char* p, TextPosition base) {
+        Pending ring[kRing];
+        std::size_t hashed = 0;
+        std::size_t counted = 0;
+        std::uint64_t long_words = 0;
+        scan_.ForEachWord([&](std::size_t start, std::size_t length) {
+            if (length > kMaxShortLength) {
+                CountLong(p + start, length, base + start);
+                ++long_words;
+                return;
+            }
+            Pending& pending = ring[hashed % kRing];
+            pending.word = FoldBlock(p + start, length);
+            pending.hash = Mix(pending.word.low, pending.word.high);
+            pending.position = base + start;
+            __builtin_prefetch(&slots_[pending.hash & mask_]);
+            if (++hashed - counted > kLag)
+                CountShort(ring[counted++ % kRing]);
+        });
+        for (; counted < hashed; ++counted)
+            CountShort(ring[counted % kRing]);
+        return hashed + long_words;
+    }
+
+    std::vector<Entry, LargeAllocator<Entry>> slots_;
+    std::size_t mask_;
+    std::size_t size_ = 0;
+    std::vector<char, LargeAllocator<char>> arena_;  // longer words: folded key, then spelling
+    ChunkScan scan_;
+    std::string spare_;
+};
+
+WordTable::WordTable() : impl_(std::make_unique<Impl>()) {}
+WordTable::WordTable(WordTable&&) noexcept = default;
+WordTable& WordTable::operator=(WordTable&&) noexcept = default;
+WordTable::~WordTable() = default;
+
+ChunkCount WordTable::CountChunk(std::string_view chunk, TextPosition base, Separators separators) {
+    return impl_->CountChunk(chunk, base, separators);
+}
+
+void WordTable::Add(std::string_view word, std::uint64_t count, TextPosition position) {
+    impl_->Add(word, count, position);
+}
+
+void WordTable::MergeFrom(const WordTable& other) {
+    impl_->MergeFrom(*other.impl_);
+}
+
+void WordTable::MergeFrom(const WordTable& other, absl::FunctionRef<bool(std::string_view)> admit) {
+    impl_->MergeFrom(*other.impl_, admit);
+}
+
+void WordTable::Clear() {
+    impl_->Clear();
+}
+
+std::optional<std::size_t> WordTable::Find(std::string_view word) const {
+    return impl_->Find(word);
+}
+
+std::size_t WordTable::Size() const {
+    return impl_->Size();
+}
+
+std::size_t WordTable::End() const {
+    return impl_->End();
+}
+
+bool WordTable::IsEntry(std::size_t index) const {
+    return impl_->IsEntry(index);
+}
+
+std::uint64_t WordTable::Count(std::size_t index) const {
+    return impl_->Count(index);
+}
+
+TextPosition WordTable::LastPosition(std::size_t index) const {
+    return impl_->LastPosition(index);
+}
+
+std::size_t WordTable::Length(std::size_t index) const {
+    return impl_->FoldedKey(index).size();
+}
+
+bool WordTable::HasVowel(std::size_t index) const {
+    return impl_->HasVowel(index);
+}
+
+std::string_view WordTable::FoldedKey(std::size_t index) const {
+    return impl_->FoldedKey(index);
+}
+
+void WordTable::Spell(std::size_t index, char* out) const {
+    impl_->Spell(index, out);
+}
+
+}  // namespace quorvane
