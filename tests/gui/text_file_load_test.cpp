@@ -135,7 +135,8 @@ TEST_P(CancelLoadTest, CancelPutsTheBoxBackAsItWasTextCaretAndUndo) {
     EXPECT_EQ(ShownRows(), (std::vector<Row>{{"first", "1", "1"}, {"file", "1", "2"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(TextFileLoadTest, CancelLoadTest, testing::ValuesIn(kCancelCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(TextFileLoadTest, CancelLoadTest, testing::ValuesIn(kCancelCases),
+                         CaseName());
 
 TEST_F(TextFileLoadTest, ListWhileATextLoadsCountsTheLoadedText) {
     SetMemoText("old words");
