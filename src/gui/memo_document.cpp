@@ -32,6 +32,13 @@ Break KindOfChar(char16_t c) {
     }
 }
 
+// The characters that stand for a line break (see KindOfChar).
+bool IsBreakChar(char16_t c) {
+    if (c > u'\r' && c < 0x2028)
+        return false;
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
 bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t';
 }
@@ -113,6 +120,19 @@ void TextWriter::Write(QStringView text) {
         i = lf_follows ? 1 : 0;
     }
     for (; i < text.size(); ++i) {
+        // Characters that are no line break, while the block is short of its target, go in as
+        // one piece; the last of them takes the way below, which may end the block after it.
+        qsizetype plain = 0;
+        const qsizetype room = std::min<qsizetype>(limits_.target - run_ - 1, text.size() - i);
+        while (plain < room && !IsBreakChar(text[i + plain].unicode()))
+            ++plain;
+        if (plain > 0) {
+            pending_.append(text.mid(i, plain));
+            run_ += static_cast<int>(plain);
+            i += plain;
+            if (i == text.size())
+                break;
+        }
         const char16_t c = text[i].unicode();
         Break kind = KindOfChar(c);
         if (kind == Break::kCr) {

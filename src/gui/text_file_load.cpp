@@ -12,9 +12,10 @@ namespace quorvane {
 
 struct TextFileLoad::Worker {
     std::atomic<bool> stop{false};
-    std::optional<std::string> text;
-    std::uint64_t words = 0;
+    bool invalid = false;
+    std::shared_ptr<const std::string> text;
     std::exception_ptr error;
+    std::uint64_t words = 0;  // counted while the box is filled, then WordsCounted is posted
 };
 
 TextFileLoad::TextFileLoad(Controls controls, std::string path, std::function<void(Outcome)> done,
@@ -33,13 +34,20 @@ TextFileLoad::TextFileLoad(Controls controls, std::string path, std::function<vo
     // so `this` outlives the call it posts.
     thread_ = std::thread([this, worker = worker_, path = std::move(path)] {
         try {
-            worker->text = LoadTextFileToOpen(path, kMaxTextBoxFileBytes, worker->stop);
-            if (worker->text)
-                worker->words = CountWords(*worker->text);
+            std::optional<std::string> text =
+                LoadTextFileToOpen(path, kMaxTextBoxFileBytes, worker->stop);
+            worker->invalid = !text;
+            if (text)
+                worker->text = std::make_shared<const std::string>(std::move(*text));
         } catch (...) {
             worker->error = std::current_exception();
         }
         QMetaObject::invokeMethod(this, &TextFileLoad::TextRead, Qt::QueuedConnection);
+        // The List command's word count, on the second core while the box is filled.
+        if (!worker->text)
+            return;
+        worker->words = CountWords(*worker->text);
+        QMetaObject::invokeMethod(this, &TextFileLoad::WordsCounted, Qt::QueuedConnection);
     });
 }
 
@@ -54,34 +62,47 @@ void TextFileLoad::Cancel() {
 }
 
 void TextFileLoad::TextRead() {
-    thread_.join();
     if (finished_)
         return;
     if (worker_->error) {
         Finish({.kind = Outcome::Kind::kFailed, .error = worker_->error});
         return;
     }
-    if (!worker_->text) {
+    if (worker_->invalid) {
         Finish({.kind = Outcome::Kind::kInvalid});
         return;
     }
-    utf8_ = std::make_shared<const std::string>(std::move(*worker_->text));
-    words_ = worker_->words;
-    worker_->text.reset();
+    utf8_ = worker_->text;
     if (utf8_->empty()) {
-        Finish({.kind = Outcome::Kind::kText, .utf8 = utf8_});
-        return;
+        filled_ = true;
+        return;  // WordsCounted finishes
     }
     controls_.memo.BeginLoad(utf8_);
     fill_timer_.start();
+}
+
+void TextFileLoad::WordsCounted() {
+    counted_ = true;
+    FinishWithText();
+}
+
+// The text is in the box and its words are counted: the worker has ended (or is ending).
+void TextFileLoad::FinishWithText() {
+    if (!filled_ || !counted_ || finished_)
+        return;
+    thread_.join();
+    Finish({.kind = Outcome::Kind::kText, .utf8 = utf8_, .words = worker_->words});
 }
 
 void TextFileLoad::FillSlice() {
     const bool done = controls_.memo.LoadSome(kSlice);
     if (controls_.show_progress)
         controls_.progress.setValue(static_cast<int>(controls_.memo.LoadedShare() * 100));
-    if (done)
-        Finish({.kind = Outcome::Kind::kText, .utf8 = utf8_, .words = words_});
+    if (!done)
+        return;
+    fill_timer_.stop();
+    filled_ = true;
+    FinishWithText();
 }
 
 void TextFileLoad::Finish(Outcome outcome) {

@@ -66,6 +66,8 @@ class TextFileLoad : public QObject {
 
     void TextRead();
     void FillSlice();
+    void WordsCounted();
+    void FinishWithText();
     void Finish(Outcome outcome);
     void ShowControls();
     void RestoreControls();
@@ -73,10 +75,11 @@ class TextFileLoad : public QObject {
     Controls controls_;
     std::function<void(Outcome)> done_;
     std::shared_ptr<const std::string> utf8_;  // the text being put into the box
-    std::uint64_t words_ = 0;
     std::shared_ptr<Worker> worker_;
     std::thread thread_;
     QTimer fill_timer_;
+    bool filled_ = false;   // the text is in the box
+    bool counted_ = false;  // the worker has counted its words
     bool finished_ = false;
     bool memo_read_only_ = false;
     // The progress bar and Cancel as they were, put back at the end.
