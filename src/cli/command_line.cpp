@@ -53,6 +53,22 @@ struct Failure {
     std::string message;
 };
 
+// Turns a format's name into the enum's value, which CLI11 then reads into the option. Only the
+// names are accepted: CLI11's CheckedTransformer would also take the enum's numbers.
+CLI::Validator FormatName() {
+    static const std::map<std::string, OutputFormat> formats = {
+        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
+    return CLI::Validator(
+        [](std::string& name) -> std::string {
+            const auto found = formats.find(name);
+            if (found == formats.end())
+                return name + " not in {csv,text,tsv}";
+            name = std::to_string(static_cast<int>(found->second));
+            return {};
+        },
+        "{csv,text,tsv}");
+}
+
 void AddOptions(CLI::App& app, Options& options) {
     app.add_option("FILE", options.files,
                    "Text files to count together (standard input when none, or for -)");
@@ -72,10 +88,9 @@ void AddOptions(CLI::App& app, Options& options) {
     for (CLI::Option* filter : {min, max, exact})
         seek->excludes(filter);
     seek->excludes(app.get_option("--ignore-numbers"))->excludes(app.get_option("--require-vowel"));
-    const std::map<std::string, OutputFormat> formats = {
-        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
     app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
-        ->transform(CLI::CheckedTransformer(formats));
+        ->transform(FormatName())
+        ->type_name("TEXT");
     app.add_option("--output", options.output, "Write to FILE instead of standard output");
     app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(

@@ -280,13 +280,14 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--unknown"},
         {"--format", "xml"},
+        {"--format", "1"},  // a format's number inside the program is no format name
         {"--min-length", "two"},
         {"--exact-length", "3", "--min-length", "2"},
         {"--seek-list", "a.seek", "--require-vowel"},
         {"--output"},
     };
     for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments.front());
+        SCOPED_TRACE(arguments.back());
         Result result = Run(arguments, kExample);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
