@@ -1,7 +1,8 @@
 // quorvane-bench-open-text: "Open text" clicked in the real main window (offscreen) on English-like
 // text files of 20 MB and 100 MB. Prints one figure a line as NAME VALUE UNIT: the time from the
-// dialog's answer to a usable window (the command returned, pending events processed) and the
+// dialog's answer until the box holds the text (the load in the background finished) and the
 // program's peak memory after the large file.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -79,7 +80,7 @@ double CpuSeconds() {
 }
 
 struct OpenTimes {
-    double wall = 0;  // from the dialog's answer until the window is usable again
+    double wall = 0;  // from the dialog's answer until the box holds the text
     double cpu = 0;   // the processor time of the whole command, which other programs do not swell
 };
 
@@ -89,6 +90,8 @@ OpenTimes OpenText(quorvane::TForm1& form, const QString& path) {
     form.SetUserDialogs(std::move(dialogs));
     const double cpu_start = CpuSeconds();
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button13")), Qt::LeftButton);
+    while (form.TextLoading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     const Clock::time_point usable = Clock::now();
     if (form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->text() != path) {
@@ -108,6 +111,8 @@ double PeakMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program's own main does: large texts in the box grow without being copied.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

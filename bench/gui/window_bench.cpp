@@ -1,15 +1,29 @@
-// quorvane-bench-window: "List!" pressed in the real main window (offscreen) on a 20 MB
-// English-like text. Prints one figure a line as NAME VALUE UNIT: the time from the click to the
-// filled table, the longest time the event loop went unserved, and how fast "Cancel" stops a run.
+// quorvane-bench-window: the real main window (offscreen). Prints one figure a line as NAME VALUE
+// UNIT, each next to its target: "Open text" of a 20 MB real text, a 1 MB word and a 20 MB text
+// on one line (time until the box holds the text, the longest time the event loop went unserved),
+// a letter typed at the start, middle and end of each, the memory with a 100 MB text opened, and
+// "List!" on a 20 MB English-like text (time, longest wait, how fast "Cancel" stops a run).
+//
+// Usage: quorvane-bench-window [REAL_TEXT_20MB [TEXT_100MB]]; without them it makes English-like
+// texts of those sizes.
+#include <malloc.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +31,8 @@
 
 #include "core/table/collation.h"
 #include "gui/forms.h"
+#include "gui/memo_edit.h"
+#include "gui/user_dialogs.h"
 #include "support/text_generator.h"
 
 namespace {
@@ -71,33 +87,203 @@ class EventLoopWatch {
     Clock::duration longest_in_loop_{};
 };
 
-}  // namespace
+// Answers the open dialog with one path; any message is a failed run.
+class AnsweringDialogs final : public quorvane::UserDialogs {
+  public:
+    explicit AnsweringDialogs(QString path) : path_(std::move(path)) {}
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
-    quorvane::Forms forms(collation);
-    quorvane::TForm1& form = forms.form1;
-    form.show();
-    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    void Message(const QString& text) override { Fail(text); }
+    void Warning(const QString& text) override { Fail(text); }
+    bool ErrorReport(const QString& text) override {
+        Fail(text);
+        return true;
+    }
+    std::optional<QString> GetOpenFileName(const quorvane::FileDialogSettings&) override {
+        return path_;
+    }
+    std::optional<QString> GetSaveFileName(const quorvane::FileDialogSettings&) override {
+        return std::nullopt;
+    }
+
+  private:
+    [[noreturn]] static void Fail(const QString& text) {
+        std::fprintf(stderr, "quorvane-bench-window: unexpected box: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+
+    QString path_;
+};
+
+long ResidentKilobytes() {
+    std::ifstream in("/proc/self/status");
+    std::string name;
+    long value = 0;
+    while (in >> name) {
+        if (name == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+bool WriteFile(const QString& path, const std::string& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+std::uintmax_t FileSize(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary | std::ios::ate);
+    return static_cast<std::uintmax_t>(in.tellg());
+}
+
+double CpuSeconds() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void RunEventsFor(std::chrono::milliseconds duration) {
+    const Clock::time_point end = Clock::now() + duration;
+    while (Clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class Window {
+  public:
+    explicit Window(quorvane::TForm1& form)
+        : form_(form),
+          memo_(*form.findChild<quorvane::MemoEdit*>(QStringLiteral("Memo1"))),
+          watch_(*form.findChild<QPushButton*>(QStringLiteral("Button7"))) {}
+
+    quorvane::MemoEdit& memo() { return memo_; }
+    EventLoopWatch& watch() { return watch_; }
+
+    void Click(const char* button) {
+        QTest::mouseClick(form_.findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+    }
+
+    struct OpenFigures {
+        double seconds = 0;      // until the box holds the text
+        double cpu_seconds = 0;  // of both threads: what a busy machine does not swell
+        double longest_wait_ms = 0;
+    };
+
+    // "Open text" of `path`.
+    OpenFigures Open(const QString& path) {
+        form_.SetUserDialogs(std::make_unique<AnsweringDialogs>(path));
+        QApplication::processEvents();
+        watch_.Start();
+        const double cpu_start = CpuSeconds();
+        const Clock::time_point start = Clock::now();
+        Click("Button13");
+        while (form_.TextLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const Clock::duration took = Clock::now() - start;
+        watch_.Stop();
+        return {Milliseconds(took) / 1000, CpuSeconds() - cpu_start,
+                Milliseconds(watch_.Longest())};
+    }
+
+    // A letter typed at `position`: the time from the key to the painted box, and the longest
+    // wait of the event loop until things settle.
+    std::pair<double, double> Type(int position) {
+        QTextCursor cursor(memo_.document());
+        cursor.setPosition(position);
+        memo_.setTextCursor(cursor);
+        memo_.ensureCursorVisible();
+        RunEventsFor(std::chrono::milliseconds(150));
+        watch_.Start();
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(&memo_, Qt::Key_X);
+        memo_.viewport()->repaint();
+        const Clock::duration took = Clock::now() - start;
+        RunEventsFor(std::chrono::milliseconds(150));
+        watch_.Stop();
+        return {Milliseconds(took), Milliseconds(watch_.Longest())};
+    }
+
+  private:
+    quorvane::TForm1& form_;
+    quorvane::MemoEdit& memo_;
+    EventLoopWatch watch_;
+};
+
+void PrintMemory(Window& window, const QString& path) {
+    window.Click("Button2");
+    QApplication::processEvents();
+    malloc_trim(0);
+    const long before = ResidentKilobytes();
+    window.Open(path);
+    RunEventsFor(std::chrono::milliseconds(200));
+    const long after = ResidentKilobytes();
+    const double text_mb = static_cast<double>(FileSize(path)) / 1e6;
+    const double grown_mb = static_cast<double>(after - before) * 1024 / 1e6;
+    std::printf("window_memory_100mb_open %.0f MB (%.2f x the text of %.0f MB; target <= 4)\n",
+                grown_mb, grown_mb / text_mb, text_mb);
+    window.Click("Button5");
+    QApplication::processEvents();
+    const double listed_mb = static_cast<double>(ResidentKilobytes() - before) * 1024 / 1e6;
+    std::printf("window_memory_100mb_open_and_listed %.0f MB (%.2f x the text)\n", listed_mb,
+                listed_mb / text_mb);
+    window.Click("Button2");
+    QApplication::processEvents();
+    malloc_trim(0);
+}
+
+// Opens `path` three times (the median time, the worst wait), then types a letter at the start,
+// the middle and the end.
+void PrintOpenAndTyping(Window& window, const char* name, const QString& path,
+                        const char* open_target) {
+    std::vector<double> times;
+    std::vector<double> cpu_times;
+    double worst_wait = 0;
+    for (int run = 0; run < 3; ++run) {
+        window.Click("Button2");
+        QApplication::processEvents();
+        const Window::OpenFigures figures = window.Open(path);
+        times.push_back(figures.seconds);
+        cpu_times.push_back(figures.cpu_seconds);
+        worst_wait = std::max(worst_wait, figures.longest_wait_ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu_times.begin(), cpu_times.end());
+    std::printf("window_open_%s %.3f s%s\n", name, times[1], open_target);
+    std::printf("window_open_%s_cpu_time %.3f s\n", name, cpu_times[1]);
+    std::printf("window_open_%s_longest_wait %.1f ms (target <= 100)\n", name, worst_wait);
+    const int end = window.memo().document()->characterCount() - 1;
+    const std::pair<const char*, int> places[] = {{"start", 0}, {"middle", end / 2}, {"end", -1}};
+    for (const auto& [place, at] : places) {
+        const int position = at < 0 ? window.memo().document()->characterCount() - 1 : at;
+        const auto [key_ms, wait] = window.Type(position);
+        std::printf("window_type_%s_%s %.1f ms (target <= 100; longest wait %.1f ms)\n", name,
+                    place, key_ms, wait);
+    }
+    std::fflush(stdout);
+}
+
+// "List!" on a 20 MB English-like text: the existing figures of the List command.
+void PrintListFigures(quorvane::TForm1& form, Window& window) {
     auto* list = form.findChild<QPushButton*>(QStringLiteral("Button5"));
     auto* cancel = form.findChild<QPushButton*>(QStringLiteral("Button7"));
     auto* table = form.findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    quorvane::MemoEdit& memo = window.memo();
 
     const std::string text = quorvane::bench::MakeEnglishLikeText(20 * 1000 * 1000, 1);
     const Clock::time_point fill_start = Clock::now();
-    memo->setPlainText(QString::fromStdString(text));
+    memo.SetText(QString::fromStdString(text));
     QApplication::processEvents();
     std::printf("window_memo_fill_20mb %.2f s\n", Milliseconds(Clock::now() - fill_start) / 1000);
 
     // A one-character edit at the end of the text before each run, so that every run reads the
     // text anew, as the first "List!" after a paste does.
-    auto touch_text = [memo] {
-        QTextCursor cursor(memo->document());
+    auto touch_text = [&memo] {
+        QTextCursor cursor(memo.document());
         cursor.movePosition(QTextCursor::End);
-        if (memo->document()->characterAt(memo->document()->characterCount() - 2) == u' ') {
+        if (memo.document()->characterAt(memo.document()->characterCount() - 2) == u' ') {
             cursor.deletePreviousChar();
         } else {
             cursor.insertText(QStringLiteral(" "));
@@ -105,7 +291,7 @@ int main(int argc, char** argv) {
     };
 
     // Best of three complete runs; gaps the worst of the three.
-    EventLoopWatch watch(*cancel);
+    EventLoopWatch& watch = window.watch();
     Clock::duration best_run = Clock::duration::max();
     Clock::duration longest_gap{};
     Clock::duration longest_loop_gap{};
@@ -170,5 +356,59 @@ int main(int argc, char** argv) {
         worst_cancel = std::max(worst_cancel, returned - *cancelled_at);
     }
     std::printf("window_cancel_latency %.1f ms (target <= 100)\n", Milliseconds(worst_cancel));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the program's own main does: large texts in the box grow without being copied.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    const auto in_folder = [&](const char* name) {
+        return QDir(folder.path()).filePath(QString::fromLatin1(name));
+    };
+    QString real = argc > 1 ? QString::fromLocal8Bit(argv[1]) : in_folder("english-20mb.txt");
+    QString large = argc > 2 ? QString::fromLocal8Bit(argv[2]) : in_folder("english-100mb.txt");
+    const QString word = in_folder("word-1mb.txt");
+    const QString line = in_folder("line-20mb.txt");
+    std::string one_line;
+    one_line.reserve(20'000'000);
+    for (std::size_t i = 0; one_line.size() < 20'000'000; ++i)
+        one_line += "word" + std::to_string(i % 977) + (i % 5 == 4 ? ", " : " ");
+    bool written = folder.isValid() && WriteFile(word, std::string(1'000'000, 'a')) &&
+                   WriteFile(line, one_line);
+    if (argc <= 1)
+        written = written && WriteFile(real, quorvane::bench::MakeEnglishLikeText(20'000'000, 1));
+    if (argc <= 2) {
+        std::string text;
+        for (std::uint32_t piece = 1; piece <= 5; ++piece)
+            text += quorvane::bench::MakeEnglishLikeText(20'000'000, piece);
+        written = written && WriteFile(large, text);
+    }
+    one_line = {};
+    if (!written) {
+        std::fprintf(stderr, "quorvane-bench-window: cannot write the sample texts\n");
+        return 1;
+    }
+
+    const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
+    quorvane::Forms forms(collation);
+    quorvane::TForm1& form = forms.form1;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    Window window(form);
+    RunEventsFor(std::chrono::milliseconds(100));
+
+    PrintMemory(window, large);
+    const char* real_name = argc > 1 ? "20mb_real" : "20mb_english_like";
+    PrintOpenAndTyping(window, real_name, real, " (target <= 1.0)");
+    PrintOpenAndTyping(window, "1mb_word", word, "");
+    PrintOpenAndTyping(window, "20mb_one_line", line, " (target <= 1.0)");
+    window.Click("Button2");
+    PrintListFigures(form, window);
     return 0;
 }

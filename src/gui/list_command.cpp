@@ -79,6 +79,10 @@ void ListCommand::Run() {
     // then waits for the user does not need: they go back to the system when the command ends,
     // however it ends.
     absl::Cleanup release_memory = [] { ReleaseKeptLargeBlocks(); };
+    // "Cancel" meanwhile belongs to the loading text: it stops the load, and the run counts the
+    // text the box kept.
+    if (!WaitWhileTextLoads(false))
+        return;
     if (context_.all_words.isChecked())
         ListAllWords();
     if (context_.only_seek_list.isChecked())
@@ -121,7 +125,7 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
         if (finished)
             break;
         QCoreApplication::processEvents();
-        if (context_.cancel_requested || context_.terminating)
+        if (!WaitWhileTextLoads(true) || context_.cancel_requested)
             break;
         if (ReadTextIfChanged())
             run.TextChanged(*text_.utf8);
@@ -136,6 +140,14 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
     context_.word_count.setText(QStringLiteral("space separated words: ") +
                                 QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
+}
+
+// False when the program is ending.
+bool ListCommand::WaitWhileTextLoads(bool stop_on_cancel) {
+    while (context_.text_loading && !context_.terminating &&
+           !(stop_on_cancel && context_.cancel_requested))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !context_.terminating;
 }
 
 bool ListCommand::ReadTextIfChanged() {

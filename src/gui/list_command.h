@@ -44,15 +44,19 @@ struct ListCommandContext {
     UserDialogs& dialogs;
     MemoTextCache& memo_text;
     const Collation& collation;
-    bool& cancel_requested;   // set by "Cancel"; cleared when a mode's part starts
-    const bool& terminating;  // the program is ending
+    bool& cancel_requested;    // set by "Cancel"; cleared when a mode's part starts
+    const bool& terminating;   // the program is ending
+    const bool& text_loading;  // "Open text" is putting a text into Memo1
 };
 
 // One press of "List!": the "All words" part if RadioButton1 is checked, then the "Only Seek List"
 // part if RadioButton2 is checked by then. A part counts the words of Memo1 in slices of about
 // kSlice; between slices it moves the progress bar, lets pending events run, stops early on
 // "Cancel" or when the program is ending, takes up an edited text at the next word number and
-// reads the length and vowel settings again. Only the end of a part writes the table and Label4;
+// reads the length and vowel settings again. A text that "Open text" is putting into Memo1 is
+// what the user means to count: the command waits for it (serving events) before it starts and
+// before it takes up a changed text, and never reads a half-loaded one. Only the end of a part
+// writes the table and Label4;
 // an error (a length limit that is not an integer) abandons the part with both unchanged and
 // goes on to the caller. ProgressBar1 and Button7 are shown only while a part counts.
 class ListCommand {
@@ -68,6 +72,7 @@ class ListCommand {
     void ListOnlySeekList();
     void Count(ListMode mode, bool ignore_numbers);
     bool ReadTextIfChanged();
+    bool WaitWhileTextLoads(bool stop_on_cancel);
 
     ListCommandContext context_;
     MemoTextCache::Text text_;  // Memo1's text as last read; the run views it

@@ -4,21 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-
-#include <QString>
-#include <QStringView>
-
-class QPlainTextEdit;
 
 namespace quorvane {
 
-// `text` in UTF-8, with the text box's line and paragraph separators as LF. Every other character
-// stays as it is (a no-break space stays one); a lone surrogate becomes U+FFFD.
-std::string MemoUtf8(QStringView text);
+class MemoEdit;
 
-// The whole text of `memo` as MemoUtf8 gives it.
-std::string MemoText(const QPlainTextEdit& memo);
+// The exact text of `memo` in UTF-8, line breaks and every other character as they were opened,
+// pasted or typed; while a text loads, the text before it.
+std::string MemoText(const MemoEdit& memo);
 
 // Memo1's text for the commands, read from the text box again only after it changed: a large
 // text costs its conversion once per change, not once per command.
@@ -30,17 +23,22 @@ class MemoTextCache {
         std::uint64_t revision = 0;
     };
 
-    explicit MemoTextCache(const QPlainTextEdit& memo) : memo_(memo) {}
+    explicit MemoTextCache(const MemoEdit& memo) : memo_(memo) {}
 
-    // To be called on every change of the memo's text.
-    void MarkChanged() { ++revision_; }
+    // To be called on every change of the memo's text. Lets the old text go at once, so that a
+    // large text is not held twice while the next one is read.
+    void MarkChanged();
     std::uint64_t Revision() const { return revision_; }
+
+    // The memo now holds exactly `utf8`, whose CountWords is `words` (after "Open text": the file's
+    // bytes are the text, no need to read it back from the box).
+    void Seed(std::shared_ptr<const std::string> utf8, std::uint64_t words);
 
     // The memo's current text.
     const Text& Read();
 
   private:
-    const QPlainTextEdit& memo_;
+    const MemoEdit& memo_;
     std::uint64_t revision_ = 1;
     Text text_;  // revision 0: not read yet
 };

@@ -67,7 +67,8 @@ TForm1::TForm1(const Collation& collation, QWidget* parent)
     ui_->BitBtn1->setIcon(SpreadsheetIcon());
     FinishLayout();
     memo_text_ = std::make_unique<MemoTextCache>(*ui_->Memo1);
-    connect(ui_->Memo1, &QPlainTextEdit::textChanged, this, [this] { memo_text_->MarkChanged(); });
+    connect(ui_->Memo1, &MemoEdit::TextForCommandsChanged, this,
+            [this] { memo_text_->MarkChanged(); });
     SetUpPreferencesPanel();
     ConnectHandlers();
 }
@@ -135,7 +136,10 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->MenuItem19, &QAction::triggered, &TForm1::Button19Click);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Waits for the worker of an opening text, before the controls it fills go.
+    delete text_load_;
+}
 
 void TForm1::SetUserDialogs(std::unique_ptr<UserDialogs> dialogs) {
     dialogs_ = std::move(dialogs);
@@ -163,11 +167,17 @@ void TForm1::Button5Click() {
                          .memo_text = *memo_text_,
                          .collation = collation_,
                          .cancel_requested = CancelRequested,
-                         .terminating = terminating_});
+                         .terminating = terminating_,
+                         .text_loading = text_loading_});
     command.Run();
 }
 
 void TForm1::Button7Click() {
+    // "Cancel" stops what shows it: a text being opened, else a List run.
+    if (text_load_ != nullptr && text_load_->ShowsProgress()) {
+        text_load_->Cancel();
+        return;
+    }
     CancelRequested = true;
 }
 
@@ -223,8 +233,12 @@ void TForm1::ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handle
 }
 
 void TForm1::RunGuarded(void (TForm1::*handler)()) {
+    Guarded([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Guarded(const std::function<void()>& action) {
     try {
-        (this->*handler)();
+        action();
     } catch (const std::exception& error) {
         ReportError(error);
     }

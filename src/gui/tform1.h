@@ -2,12 +2,15 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QMainWindow>
 #include <QString>
 
 #include "gui/memo_text.h"
+#include "gui/text_file_load.h"
 #include "gui/user_dialogs.h"
 
 namespace Ui {
@@ -36,8 +39,11 @@ class TForm1 : public QMainWindow {
     // True once the program has been told to end ("Exit" or closing this window).
     bool Terminating() const { return terminating_; }
 
+    // True while "Open text" reads a file or puts its text into Memo1.
+    bool TextLoading() const { return text_loading_; }
+
     void Button5Click();     // "List!": the List command
-    void Button7Click();     // "Cancel": stops a List run at its next slice
+    void Button7Click();     // "Cancel": stops an opening text, else a List run at its next slice
     void Button12Click();    // "Sort (a - z)" over the Word column
     void Button15Click();    // "Sort ^" over the Frequency column
     void Button17Click();    // "Sort ^" over the Rank column
@@ -79,10 +85,12 @@ class TForm1 : public QMainWindow {
     template <class Signal, class Sender>
     void ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
     void RunGuarded(void (TForm1::*handler)());
+    void Guarded(const std::function<void()>& action);
     void ReportError(const std::exception& error);
     void FinishLayout();
     void ConnectHandlers();
     void SetUpPreferencesPanel();  // tform1_preferences.cpp
+    void TextFileOpened(const std::string& path, TextFileLoad::Outcome outcome);  // tform1_source
     void Terminate();
 
     const Collation& collation_;
@@ -90,6 +98,8 @@ class TForm1 : public QMainWindow {
     GridModel* grid_model_;
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<MemoTextCache> memo_text_;
+    TextFileLoad* text_load_ = nullptr;  // the "Open text" in progress, a child of the window
+    bool text_loading_ = false;          // text_load_ is set
     bool list_running_ = false;
     bool terminating_ = false;
     QString TextFileName;      // the path of the text file opened last

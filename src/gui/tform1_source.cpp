@@ -1,48 +1,22 @@
 // The source text panel's commands: clear, paste and open the text.
 #include "gui/tform1.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 
 #include "core/io/text_loading.h"
 #include "gui/control_text.h"
+#include "gui/memo_edit.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
 
 namespace {
-
-// True when `text` has more lines than `memo` shows at once, so that it needs the scroll bar
-// whatever the wrapping.
-bool HasMoreLinesThanShown(const QPlainTextEdit& memo, const QString& text) {
-    const int shown = memo.viewport()->height() / std::max(1, memo.fontMetrics().lineSpacing());
-    // A CR LF pair counts twice: twice as many line breaks as lines shown is surely too many.
-    return text.count(u'\n') + text.count(u'\r') > 2 * static_cast<qsizetype>(shown) + 2;
-}
-
-// Replaces the memo's whole text. A text that will need the scroll bar gets it first: the bar
-// showing up afterwards would narrow the box and set every line of the text to be wrapped again,
-// half a second on a text of 20 MB.
-void SetMemoText(QPlainTextEdit& memo, const QString& text) {
-    const Qt::ScrollBarPolicy policy = memo.verticalScrollBarPolicy();
-    const bool show_bar_first = policy == Qt::ScrollBarAsNeeded &&
-                                !memo.verticalScrollBar()->isVisible() &&
-                                HasMoreLinesThanShown(memo, text);
-    if (show_bar_first)
-        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo.setPlainText(text);
-    if (show_bar_first)
-        memo.setVerticalScrollBarPolicy(policy);
-}
 
 FileDialogSettings OpenTextDialog() {
     return {QStringLiteral("Open your file"), QStringLiteral("Text file|*.txt"),
@@ -52,7 +26,10 @@ FileDialogSettings OpenTextDialog() {
 }  // namespace
 
 void TForm1::Button2Click() {
-    ui_->Memo1->clear();
+    // The user asks for an empty box now: a text still being opened is dropped first.
+    if (text_load_ != nullptr)
+        text_load_->Cancel();
+    ui_->Memo1->Clear();
     ui_->Edit2->clear();
     ui_->Label4->clear();
     ui_->Edit2->hide();
@@ -60,29 +37,59 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button11Click() {
+    // While a text is being opened the box is read-only, and a read-only box takes no paste.
+    if (ui_->Memo1->isReadOnly())
+        return;
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     if (clipboard == nullptr || !clipboard->hasText())
         return;
     // Replaces the selection, or goes in at the caret; the text around it stays.
-    ui_->Memo1->insertPlainText(UpToFirstNul(clipboard->text()));
+    ui_->Memo1->InsertText(UpToFirstNul(clipboard->text()));
 }
 
 void TForm1::Button13Click() {
+    // One text opens at a time: "Open text" meanwhile is ignored, as a second "List!" is.
+    if (text_load_ != nullptr)
+        return;
     const std::optional<QString> chosen = ChooseFileToOpen(*dialogs_, OpenTextDialog());
     if (!chosen)
         return;
     const std::string path = ChosenFilePath(*chosen, "txt");
-    // Read before anything changes: a file that cannot be read leaves the user's text as it was.
-    const QString text = [&] {
-        const std::optional<std::string> utf8 = LoadTextFile(path);
-        return utf8 ? TextFromUtf8(*utf8) : QString();
-    }();
+    // Refused before anything changes: a FIFO would block the read, a device never end.
+    CheckTextFileToOpen(path, kMaxTextBoxFileBytes);
+    text_load_ = new TextFileLoad(
+        {.memo = *ui_->Memo1,
+         .progress = *ui_->ProgressBar1,
+         .cancel = *ui_->Button7,
+         .show_progress = !list_running_},
+        path,
+        [this, path](TextFileLoad::Outcome outcome) {
+            Guarded([&] { TextFileOpened(path, std::move(outcome)); });
+        },
+        this);
+    text_loading_ = true;
+}
 
+// The end of "Open text": a file that could not be read leaves the box, TextFileName and Edit2
+// as they were; a file that is no UTF-8 text empties the box.
+void TForm1::TextFileOpened(const std::string& path, TextFileLoad::Outcome outcome) {
+    text_load_->deleteLater();
+    text_load_ = nullptr;
+    text_loading_ = false;
+    using Kind = TextFileLoad::Outcome::Kind;
+    if (outcome.kind == Kind::kCancelled)
+        return;
+    if (outcome.kind == Kind::kFailed)
+        std::rethrow_exception(outcome.error);
     TextFileName = ShownPath(path);
-    SetMemoText(*ui_->Memo1, text);
+    const bool empty = !outcome.utf8 || outcome.utf8->empty();
+    if (empty)
+        ui_->Memo1->Clear();
+    else
+        memo_text_->Seed(outcome.utf8, outcome.words);  // the file's bytes are the text
     ui_->Edit2->setText(TextFileName);
     ui_->Edit2->show();
-    if (text.isEmpty())
+    if (empty)
         dialogs_->Message(QStringLiteral("invalid characters in text"));
 }
 

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,8 +28,10 @@
 #include <QTimer>
 
 #include "core/table/collation.h"
+#include "gui/control_text.h"
 #include "gui/forms.h"
 #include "gui/grid_model.h"
+#include "gui/memo_edit.h"
 #include "scripted_dialogs.h"
 
 namespace quorvane::test {
@@ -67,9 +71,18 @@ class MainWindowTest : public testing::Test {
     }
     void Trigger(const char* menu_item) { Find<QAction>(menu_item)->trigger(); }
 
-    void SetMemoText(std::string_view text) {
-        Find<QPlainTextEdit>("Memo1")->setPlainText(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    MemoEdit* Memo1() { return Find<MemoEdit>("Memo1"); }
+
+    // Replaces the memo's text exactly, line breaks included.
+    void SetMemoText(std::string_view text) { Memo1()->SetText(TextFromUtf8(text)); }
+
+    // Lets events run until "Open text" has finished; fails the test after a minute.
+    void WaitForTextLoad() {
+        QElapsedTimer timer;
+        timer.start();
+        while (form().TextLoading() && timer.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(form().TextLoading()) << "the text is still loading";
     }
 
     void SetSeekList(const std::vector<std::string>& items) {

@@ -29,13 +29,14 @@ constexpr char kPrompt[] = "Paste, open or write text here:";
 
 class SourcePanelTest : public MainWindowTest {
   public:
-    std::string Memo() { return MemoText(*Find<QPlainTextEdit>("Memo1")); }
+    std::string Memo() { return MemoText(*Memo1()); }
     QLineEdit* Edit2() { return Find<QLineEdit>("Edit2"); }
 
-    // Runs "Open text" with the dialog answering `path`.
+    // Runs "Open text" with the dialog answering `path`, and waits until it has finished.
     void OpenText(const std::string& path) {
         script_.files.push_back(QString::fromStdString(path));
         Click("Button13");
+        WaitForTextLoad();
     }
 
     // Puts the window in front, so that the focus can be seen.
@@ -65,7 +66,9 @@ const std::vector<OpenTextCase> kOpenTextCases = {
     {"a byte-order mark, kept", "\xEF\xBB\xBFhello", "\xEF\xBB\xBFhello", false},
     {"a sequence cut short by the end", "caf\xC3", "", true},
     {"only a line break", "\n", "\n", false},
-    {"CR LF and LF line breaks", "one\r\ntwo\nthree", "one\ntwo\nthree", false},
+    {"CR LF and LF line breaks", "one\r\ntwo\nthree", "one\r\ntwo\nthree", false},
+    {"separators and no-break spaces as written", "a\u2028b\u2029c\uFDD0d\uFDD1e\u00A0f\rg",
+     "a\u2028b\u2029c\uFDD0d\uFDD1e\u00A0f\rg", false},
 };
 
 using OpenTextTest = WindowCaseTest<OpenTextCase, SourcePanelTest>;
@@ -110,6 +113,7 @@ TEST_P(OpenCommandTest, OpenTextFromTheButtonAndTheMenuAsksTheSameWay) {
     script_.files.push_back(QString::fromStdString(folder_.Write("menu.txt", "from a file")));
 
     GetParam().run(*this);
+    WaitForTextLoad();
 
     ASSERT_EQ(script_.file_dialogs.size(), 1u);
     const FileDialogSettings& dialog = script_.file_dialogs[0];
@@ -158,7 +162,7 @@ struct UnreadableCase {
 const std::vector<UnreadableCase> kUnreadableCases = {
     {"a missing file", "missing.txt", "No such file or directory"},
     {"a path through a plain file", "plain/inner.txt", "Not a directory"},
-    {"a folder", "folder.txt", "Is a directory"},
+    {"a folder", "folder.txt", "not a regular file"},
 };
 
 using UnreadableTextTest = WindowCaseTest<UnreadableCase, SourcePanelTest>;
@@ -284,7 +288,10 @@ const std::vector<PasteCase> kPasteCases = {
      std::string("Hello world. ") + kPrompt},
     {"at the end of the prompt", QStringLiteral(" more"), 31, 31, std::string(kPrompt) + " more"},
     {"over a selected word", QStringLiteral("load"), 7, 11, "Paste, load or write text here:"},
-    {"several lines", QStringLiteral("one\r\ntwo\r\n"), 0, 0, std::string("one\ntwo\n") + kPrompt},
+    {"several lines", QStringLiteral("one\r\ntwo\r\n"), 0, 0,
+     std::string("one\r\ntwo\r\n") + kPrompt},
+    {"separators as written", QStringLiteral("a\u2028b\u2029c\uFDD0\rd "), 0, 0,
+     std::string("a\u2028b\u2029c\uFDD0\rd ") + kPrompt},
     {"accented and four-byte characters", QStringLiteral("\u00E9t\u00E9 \U0001F600 "), 0, 0,
      std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 ") + kPrompt},
     {"text up to a NUL", QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def "), 0, 0,

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "gui/memo_edit.h"
 #include "gui/memo_text.h"
 #include "main_window_fixture.h"
 
@@ -285,11 +286,7 @@ TEST_F(MainWindowStartTest, HelpAndAboutShowTheirWindows) {
     EXPECT_TRUE(form().isVisible());
 }
 
-TEST(MemoTextTest, KeepsEveryCharacterAndGivesLineBreaksAsLineFeeds) {
-    QPlainTextEdit memo;
-    memo.setPlainText(QString::fromUtf8("a\u00A0b \u00C9cole\r\nline two\nthree"));
-    EXPECT_EQ(MemoText(memo), "a\u00A0b \u00C9cole\nline two\nthree");
-
+TEST(MemoTextTest, GivesEveryCharacterAndLineBreakAsItWasPutIn) {
     struct Case {
         const char* name;
         std::u16string text;
@@ -297,30 +294,36 @@ TEST(MemoTextTest, KeepsEveryCharacterAndGivesLineBreaksAsLineFeeds) {
     };
     const std::vector<Case> cases = {
         {"empty", u"", ""},
+        {"no-break space and accents", u"a\u00A0b \u00C9cole\r\nline two\nthree",
+         "a\u00A0b \u00C9cole\r\nline two\nthree"},
         {"ASCII with controls", u"a\tb\r\n\x7f", "a\tb\r\n\x7f"},
         {"two bytes", u"\u00E9t\u00E9 \u07FF", "\xC3\xA9t\xC3\xA9 \xDF\xBF"},
         {"three bytes", u"\u0800\u20AC\uFFFF", "\xE0\xA0\x80\xE2\x82\xAC\xEF\xBF\xBF"},
         {"four bytes", u"\U0001F600x\U0010FFFF", "\xF0\x9F\x98\x80x\xF4\x8F\xBF\xBF"},
-        {"separators", u"a\u2029b\u2028c", "a\nb\nc"},
-        {"separators first, last and side by side", u"\u2029one\u2029\u2029two\u2029",
-         "\none\n\ntwo\n"},
+        {"separators as written", u"a\u2029b\u2028c\uFDD0d\uFDD1e",
+         "a\u2029b\u2028c\uFDD0d\uFDD1e"},
+        {"separators first, last and side by side", u"\u2029one\u2029\u2029two\u2028",
+         "\u2029one\u2029\u2029two\u2028"},
+        {"line breaks of every kind", u"a\rb\r\n\r\nc\n\rd\r", "a\rb\r\n\r\nc\n\rd\r"},
         {"ASCII runs of every length around others",
          u"abcdefg\u00E9hijklmnop\u2029q\u20ACrs\U0001F600tuvwxyz",
-         "abcdefg\xC3\xA9hijklmnop\nq\xE2\x82\xACrs\xF0\x9F\x98\x80tuvwxyz"},
+         "abcdefg\xC3\xA9hijklmnop\xE2\x80\xA9q\xE2\x82\xACrs\xF0\x9F\x98\x80tuvwxyz"},
         {"lone surrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)},
          "a\xEF\xBF\xBD"
          "b\xEF\xBF\xBD"},
     };
+    MemoEdit memo;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MemoUtf8(QStringView(c.text)), c.utf8);
+        memo.SetText(QStringView(c.text));
+        EXPECT_EQ(MemoText(memo), c.utf8);
     }
 }
 
 TEST(MemoTextTest, CacheReadsTheTextAgainOnlyAfterAChange) {
-    QPlainTextEdit memo;
+    MemoEdit memo;
     MemoTextCache cache(memo);
-    memo.setPlainText(QStringLiteral("one two"));
+    memo.SetText(u"one two");
     cache.MarkChanged();
     const MemoTextCache::Text first = cache.Read();
     EXPECT_EQ(*first.utf8, "one two");
@@ -328,11 +331,19 @@ TEST(MemoTextTest, CacheReadsTheTextAgainOnlyAfterAChange) {
 
     EXPECT_EQ(cache.Read().utf8, first.utf8);  // unchanged: the same text, not read again
 
-    memo.setPlainText(QStringLiteral("three"));
+    memo.SetText(u"three");
     cache.MarkChanged();
     EXPECT_EQ(*cache.Read().utf8, "three");
     EXPECT_EQ(cache.Read().words, 1u);
     EXPECT_EQ(*first.utf8, "one two");  // a reader of the old text keeps it
+
+    // A text known to be the memo's is taken as it is, not read back from the box.
+    auto seeded = std::make_shared<const std::string>("seeded words here");
+    cache.Seed(seeded, 3);
+    EXPECT_EQ(cache.Read().utf8, seeded);
+    EXPECT_EQ(cache.Read().words, 3u);
+    cache.MarkChanged();
+    EXPECT_EQ(*cache.Read().utf8, "three");
 }
 
 }  // namespace

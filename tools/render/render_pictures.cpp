@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "gui/forms.h"
+#include "gui/memo_edit.h"
 
 namespace quorvane {
 
@@ -145,8 +145,8 @@ std::vector<NamedPicture> PaintIcons() {
 }
 
 void FillWithSampleWork(Forms& forms) {
-    Control<QPlainTextEdit>(forms, "Memo1")
-        .setPlainText(QStringLiteral(
+    Control<MemoEdit>(forms, "Memo1")
+        .SetText(QStringLiteral(
             "The river runs through the old town. In spring the river is high and fast; in "
             "summer it is slow and wide, and boats go up the river to the market of the town.\n"
             "\n"
