@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <QBarCategoryAxis>
@@ -11,6 +12,7 @@
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QSet>
 #include <QValueAxis>
 
 #include "gui/control_text.h"
@@ -40,6 +42,20 @@ QLogValueAxis* NewLogAxis(const QString& title, double low, double high) {
     return axis;
 }
 
+// A word as the bar chart labels it: cut to kLongestLabel characters, so that a long word leaves
+// the bars their room, and different from every label in `taken`, which the category axis needs.
+constexpr qsizetype kLongestLabel = 40;
+QString BarLabel(const std::string& word, QSet<QString>& taken) {
+    QString text = TextFromUtf8(word);
+    if (text.size() > kLongestLabel)
+        text = text.left(kLongestLabel - 1) + QChar(0x2026);
+    QString label = text;
+    for (int copy = 2; taken.contains(label); ++copy)
+        label = QStringLiteral("%1 (%2)").arg(text).arg(copy);
+    taken.insert(label);
+    return label;
+}
+
 void Attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
     chart.addSeries(series);
     series->attachAxis(x);
@@ -56,10 +72,12 @@ QChart* NewTopWordsChart(std::span<const ChartWord> words) {
     // A horizontal bar series draws its first category at the bottom: add the lowest count first.
     auto* counts = new QBarSet(QStringLiteral("Frequency"));
     QStringList labels;
+    QSet<QString> taken;  // the higher word keeps the plain label
+    for (const ChartWord& word : words)
+        labels.prepend(BarLabel(word.word, taken));
     std::uint64_t highest = 0;
     for (auto word = words.rbegin(); word != words.rend(); ++word) {
         counts->append(static_cast<qreal>(word->count));
-        labels.append(TextFromUtf8(word->word));
         highest = std::max(highest, word->count);
     }
     auto* series = new QHorizontalBarSeries;

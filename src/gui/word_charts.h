@@ -13,8 +13,9 @@ class QChart;
 namespace quorvane {
 
 // A horizontal bar chart of `words` (highest count first), the first word's bar at the top. Each
-// bar stands beside its word on the left axis and carries its count at its end. The caller owns
-// the chart.
+// bar stands beside its word on the left axis and carries its count at its end. A word longer
+// than 40 characters is cut to 39 and "…"; a label that would repeat another gets " (2)", " (3)"...
+// The caller owns the chart.
 QChart* NewTopWordsChart(std::span<const ChartWord> words);
 
 // Rank against frequency on logarithmic axes for every rank of `counts_by_rank` (highest first),

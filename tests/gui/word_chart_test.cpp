@@ -210,6 +210,15 @@ TEST_F(WordChartTest, BarsShowTheTopWordsOfTheTableInItsOrderWithTheirCounts) {
     EXPECT_EQ(bars, TopRowsOfTheTable(30));
 }
 
+TEST_F(WordChartTest, LongWordsAreCutAndEveryBarKeepsItsOwnLabel) {
+    const std::string prefix(60, 'x');
+    List(TextOf({{prefix + "a", 3}, {prefix + "b", 2}, {std::string(40, 'y'), 1}}));
+    OpenChart();
+
+    const std::string cut = std::string(39, 'x') + "\u2026";
+    EXPECT_EQ(Bars(), (std::vector<Bar>{{cut, 3}, {cut + " (2)", 2}, {std::string(40, 'y'), 1}}));
+}
+
 TEST_F(WordChartTest, SpinBoxSetsTheNumberOfBarsFrom10To100) {
     struct Case {
         int asked;
