@@ -1,14 +1,15 @@
-// The program's three windows, created in start-up order and kept until the program ends.
+// The program's four windows, created in start-up order and kept until the program ends.
 #pragma once
 
 #include "gui/tform1.h"
 #include "gui/tform2.h"
 #include "gui/tform4.h"
+#include "gui/tform_chart.h"
 
 namespace quorvane {
 
-// Creates Form1, then Form2 and Form4 (both hidden), and points the global references at them
-// for its lifetime. Needs a QApplication; `collation` must outlive the windows.
+// Creates Form1, then Form2, Form4 and FormChart (all three hidden), and points the global
+// references at them for its lifetime. Needs a QApplication; `collation` must outlive the windows.
 class Forms {
   public:
     explicit Forms(const Collation& collation);
@@ -19,6 +20,7 @@ class Forms {
     TForm1 form1;
     TForm2 form2;
     TForm4 form4;
+    TFormChart form_chart;
 };
 
 }  // namespace quorvane

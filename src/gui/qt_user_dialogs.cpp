@@ -34,6 +34,14 @@ std::optional<QString> AskFileName(QWidget* owner, const FileDialogSettings& set
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(NameFilters(settings.filter));
     dialog.setDefaultSuffix(settings.default_extension);
+    // Where the user picks one of several formats, a name typed without an extension takes the
+    // picked format's ("SVG picture" makes "chart" "chart.svg").
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& name_filter) {
+                         const QString extension = FilterExtension(name_filter);
+                         if (!extension.isEmpty())
+                             dialog.setDefaultSuffix(extension);
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -71,6 +79,20 @@ QStringList NameFilters(const QString& filter) {
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified());
     }
     return filters;
+}
+
+QString FilterExtension(const QString& name_filter) {
+    const qsizetype open = name_filter.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return {};
+    const QString first = name_filter.mid(open + 1).section(QLatin1Char(' '), 0, 0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    QString extension = first.mid(2);
+    extension.remove(QLatin1Char(')'));
+    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
 }
 
 }  // namespace quorvane

@@ -30,4 +30,8 @@ class QtUserDialogs final : public UserDialogs {
 // a name without a pattern is dropped.
 QStringList NameFilters(const QString& filter);
 
+// The extension of a dialog's name filter's first pattern: "SVG picture (*.svg)" gives "svg".
+// Empty where that pattern is not "*." and a plain extension ("All files (*)", "Backups (*.b?k)").
+QString FilterExtension(const QString& name_filter);
+
 }  // namespace quorvane

@@ -2,7 +2,6 @@
 #include "gui/tform1.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <absl/cleanup/cleanup.h>
 
@@ -16,12 +15,12 @@
 #include "gui/app_icons.h"
 #include "gui/control_text.h"
 #include "gui/design_properties.h"
-#include "gui/error_report.h"
 #include "gui/grid_model.h"
 #include "gui/list_command.h"
 #include "gui/qt_user_dialogs.h"
 #include "gui/tform2.h"
 #include "gui/tform4.h"
+#include "gui/tform_chart.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -41,6 +40,15 @@ void FitToText(QWidget* widget) {
     QRect bounds = widget->geometry();
     bounds.setWidth(std::max(bounds.width(), widget->sizeHint().width()));
     widget->setGeometry(bounds);
+}
+
+// Shows a secondary window, or brings it to the front where it stands.
+void ShowInFront(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 // Sorts the table by `column` unless the column's first data cell is empty.
@@ -99,6 +107,7 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->MenuItem4, &QAction::triggered, &TForm1::MenuItem4Click);
     ConnectGuarded(ui_->MenuItem8, &QAction::triggered, &TForm1::MenuItem8Click);
     ConnectGuarded(ui_->MenuItem11, &QAction::triggered, &TForm1::MenuItem11Click);
+    ConnectGuarded(ui_->MenuItem21, &QAction::triggered, &TForm1::MenuItem21Click);
 
     ConnectGuarded(ui_->Button2, &QPushButton::clicked, &TForm1::Button2Click);
     ConnectGuarded(ui_->Button11, &QPushButton::clicked, &TForm1::Button11Click);
@@ -196,19 +205,15 @@ void TForm1::Button17Click() {
 }
 
 void TForm1::MenuItem4Click() {
-    if (!Form4)
-        return;
-    Form4->show();
-    Form4->raise();
-    Form4->activateWindow();
+    ShowInFront(Form4);
 }
 
 void TForm1::MenuItem8Click() {
-    if (!Form2)
-        return;
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(Form2);
+}
+
+void TForm1::MenuItem21Click() {
+    ShowInFront(FormChart);
 }
 
 void TForm1::MenuItem11Click() {
@@ -245,10 +250,7 @@ void TForm1::Guarded(const std::function<void()>& action) {
 }
 
 void TForm1::ReportError(const std::exception& error) {
-    if (dialogs_->ErrorReport(ErrorReportText(error.what())))
-        return;
-    // Cancel in the report: the user asked to kill the program, at once and without clean-up.
-    std::_Exit(EXIT_FAILURE);
+    ReportUncaughtError(*dialogs_, error);
 }
 
 }  // namespace quorvane

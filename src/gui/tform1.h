@@ -36,6 +36,12 @@ class TForm1 : public QMainWindow {
     // Replaces the message boxes and file dialogs, as tests do with scripted ones.
     void SetUserDialogs(std::unique_ptr<UserDialogs> dialogs);
 
+    // The results table, for the windows that show it.
+    const GridModel& ResultsModel() const { return *grid_model_; }
+
+    // The dialogs of the moment, for the windows that ask and tell the user things.
+    UserDialogs& Dialogs() { return *dialogs_; }
+
     // True once the program has been told to end ("Exit" or closing this window).
     bool Terminating() const { return terminating_; }
 
@@ -50,6 +56,7 @@ class TForm1 : public QMainWindow {
     void MenuItem4Click();   // "Help" -> "Help": shows the Help window
     void MenuItem8Click();   // "Help" -> "About": shows the About window
     void MenuItem11Click();  // "File" -> "Exit": ends the program
+    void MenuItem21Click();  // "View" -> "Word chart": shows the Word chart window
 
     // The source text panel (tform1_source.cpp).
     void Button2Click();   // "Clear text"

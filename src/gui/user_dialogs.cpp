@@ -1,5 +1,9 @@
-// The file dialogs' common answer to a cancel.
+// The file dialogs' common answer to a cancel, and the report of an error no command caught.
 #include "gui/user_dialogs.h"
+
+#include <cstdlib>
+
+#include "gui/error_report.h"
 
 namespace quorvane {
 
@@ -15,6 +19,12 @@ std::optional<QString> ChooseFileToSave(UserDialogs& dialogs, const FileDialogSe
     if (!chosen)
         dialogs.Message(QStringLiteral("Save file was cancelled"));
     return chosen;
+}
+
+void ReportUncaughtError(UserDialogs& dialogs, const std::exception& error) {
+    if (dialogs.ErrorReport(ErrorReportText(error.what())))
+        return;
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace quorvane

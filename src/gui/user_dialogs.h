@@ -1,6 +1,7 @@
 // The main window's modal messages, error report and file dialogs, behind one interface.
 #pragma once
 
+#include <exception>
 #include <optional>
 
 #include <QString>
@@ -41,5 +42,9 @@ std::optional<QString> ChooseFileToOpen(UserDialogs& dialogs, const FileDialogSe
 
 // Runs a save-file dialog. A cancelled one shows "Save file was cancelled" and gives nothing.
 std::optional<QString> ChooseFileToSave(UserDialogs& dialogs, const FileDialogSettings& settings);
+
+// Shows the report of an error that a command did not catch. OK goes on; Cancel ends the
+// program at once, without clean-up, as the user asked.
+void ReportUncaughtError(UserDialogs& dialogs, const std::exception& error);
 
 }  // namespace quorvane

@@ -1,6 +1,6 @@
 // The About and Help windows: what they show, how the "Help" menu shows them and their own
 // button and close box hide them, the web address, the program's icons, and their life beside
-// the main window and a running List command.
+// the main window and a running List command. The Word chart window comes and goes as they do.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -17,6 +17,7 @@
 #include "gui/clickable_label.h"
 #include "gui/tform2.h"
 #include "gui/tform4.h"
+#include "gui/tform_chart.h"
 #include "main_window_fixture.h"
 
 namespace quorvane::test {
@@ -71,9 +72,13 @@ QWidget* About() {
 QWidget* Help() {
     return Form4;
 }
+QWidget* WordChart() {
+    return FormChart;
+}
 
 const std::vector<Secondary> kSecondaries = {{"Form2", "MenuItem8", &About},
-                                             {"Form4", "MenuItem4", &Help}};
+                                             {"Form4", "MenuItem4", &Help},
+                                             {"FormChart", "MenuItem21", &WordChart}};
 
 struct Control {
     const char* name;
@@ -163,7 +168,8 @@ TEST_F(AboutHelpTest, WindowsAreWhiteResizableCentredAndNonModal) {
         QSize client;
     };
     const QRect desktop = form().screen()->availableGeometry();
-    for (const Case& c : {Case{Form2, "About", {308, 226}}, Case{Form4, "Help", {374, 720}}}) {
+    for (const Case& c : {Case{Form2, "About", {308, 226}}, Case{Form4, "Help", {374, 720}},
+                          Case{FormChart, "Word chart", {760, 730}}}) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.window->windowTitle().toStdString(), c.title);
         EXPECT_EQ(c.window->size(), c.client);
@@ -231,6 +237,7 @@ const std::vector<HideCase> kHideCases = {
     {"About, close box", kSecondaries[0], UseTheCloseBox},
     {"Help, Close", kSecondaries[1], ClickItsButton},
     {"Help, close box", kSecondaries[1], UseTheCloseBox},
+    {"Word chart, close box", kSecondaries[2], UseTheCloseBox},
 };
 
 using HideTest = WindowCaseTest<HideCase, AboutHelpTest>;
@@ -286,10 +293,11 @@ TEST_F(AboutHelpTest, BothOpenAndCloseWhileAListRunCounts) {
     EXPECT_FALSE(RunControlsShown());
 }
 
-TEST_F(AboutHelpTest, ClosingTheMainWindowEndsTheProgramWithBothShown) {
+TEST_F(AboutHelpTest, ClosingTheMainWindowEndsTheProgramWithTheOthersShown) {
     Trigger("MenuItem4");
     Trigger("MenuItem8");
-    ASSERT_TRUE(Form2->isVisible() && Form4->isVisible());
+    Trigger("MenuItem21");
+    ASSERT_TRUE(Form2->isVisible() && Form4->isVisible() && FormChart->isVisible());
     bool main_window_accepted = false;
     QTimer::singleShot(0, &form(), [&] {
         // As the main window's close box does.

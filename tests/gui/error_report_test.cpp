@@ -61,5 +61,28 @@ TEST(NameFiltersTest, TurnsPairsIntoDialogFilters) {
     }
 }
 
+TEST(NameFiltersTest, AFiltersExtensionIsItsFirstPatterns) {
+    struct Case {
+        QString name_filter;
+        QString extension;
+    };
+    const std::vector<Case> cases = {
+        {"PNG picture (*.png)", "png"},
+        {"SVG picture (*.svg)", "svg"},
+        {"Texts (*.txt *.text)", "txt"},
+        {"Archives (x) (*.tar.gz)", "tar.gz"},
+        {"All files (*)", ""},
+        {"Backups (*.b?k)", ""},
+        {"No pattern", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name_filter.toStdString());
+        EXPECT_EQ(FilterExtension(c.name_filter), c.extension);
+    }
+    for (const QString& filter : NameFilters("PNG picture|*.png|SVG picture|*.svg"))
+        EXPECT_FALSE(FilterExtension(filter).isEmpty()) << filter.toStdString();
+}
+
 }  // namespace
 }  // namespace quorvane::test

@@ -166,6 +166,7 @@ TEST_F(MainWindowStartTest, MenusHoldEveryItemInOrder) {
         {"MenuItem3 Results",
          {"MenuItem16 Save as text", "MenuItem17 Save as csv (Excel)",
           "MenuItem19 Copy to Clipboard", "MenuItem18 Clear all"}},
+        {"MenuItem20 View", {"MenuItem21 Word chart"}},
         {"MenuItem2 Help", {"MenuItem4 Help", "MenuItem8 About"}},
     };
     auto named = [](const QObject* object, const QString& text) {

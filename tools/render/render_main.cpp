@@ -2,7 +2,8 @@
 // pictures the program stores (its icons and the Help window's pictures), drawn anew.
 //
 //   quorvane-render OUTDIR                  the main window's pages (empty, and in use), About,
-//   Help quorvane-render --icons DIR             application-16/32/48.png and spreadsheet-16.png
+//                                           Help, and the Word chart's two tabs of the work in use
+//   quorvane-render --icons DIR             application-16/32/48.png and spreadsheet-16.png
 //   quorvane-render --help-pictures DIR     step1.png ... step4.png, cut from the main window
 //
 // The stored pictures are regenerated with
@@ -67,7 +68,16 @@ bool RenderWindows(const QDir& folder) {
 
     quorvane::FillWithSampleWork(forms);
     pages->setCurrentIndex(pages->count() - 1);
-    return Save(forms.form1, folder, QStringLiteral("main-in-use.png")) && saved;
+    saved = Save(forms.form1, folder, QStringLiteral("main-in-use.png")) && saved;
+
+    // The Word chart of the same work, one picture per tab.
+    auto* chart_pages = forms.form_chart.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const char* const chart_files[] = {"word-chart.png", "word-chart-zipf.png"};
+    for (int page = 0; page < chart_pages->count(); ++page) {
+        chart_pages->setCurrentIndex(page);
+        saved = Save(forms.form_chart, folder, QString::fromLatin1(chart_files[page])) && saved;
+    }
+    return saved;
 }
 
 bool RenderHelpPictures(const QDir& folder) {
