@@ -1,9 +1,9 @@
 // quorvane-render: pictures of the program's windows, drawn offscreen, as PNG files; and the
-// pictures the program stores (its icons and the Help window's pictures), drawn anew.
+// pictures the program stores (BitBtn1's picture and the Help window's pictures), drawn anew.
 //
 //   quorvane-render OUTDIR                  the main window's pages (empty, and in use), About,
 //                                           Help, and the Word chart's two tabs of the work in use
-//   quorvane-render --icons DIR             application-16/32/48.png and spreadsheet-16.png
+//   quorvane-render --icons DIR             spreadsheet-16.png (BitBtn1's picture)
 //   quorvane-render --help-pictures DIR     step1.png ... step4.png, cut from the main window
 //
 // The stored pictures are regenerated with

@@ -19,29 +19,6 @@ namespace quorvane {
 
 namespace {
 
-// A navy tile with four bars of falling length: the words of a text, most frequent first.
-QImage PaintApplicationIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-
-    QLinearGradient tile(0, 0, 0, size);
-    tile.setColorAt(0, QColor(43, 79, 184));
-    tile.setColorAt(1, QColor(22, 40, 110));
-    painter.setPen(QPen(QColor(16, 30, 84), 1));
-    painter.setBrush(tile);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3 * unit, 3 * unit);
-
-    painter.setPen(Qt::NoPen);
-    for (int bar = 0; bar < 4; ++bar) {
-        painter.setBrush(bar == 0 ? QColor(255, 200, 61) : QColor(255, 255, 255));
-        painter.drawRect(QRectF(3 * unit, (3 + 3 * bar) * unit, (10 - 2 * bar) * unit, 2 * unit));
-    }
-    return image;
-}
-
 // A small sheet of cells with a green title row and a pale first column.
 QImage PaintSpreadsheetIcon() {
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -136,12 +113,8 @@ QImage Cut(Forms& forms, const HelpPicture& picture) {
 }  // namespace
 
 std::vector<NamedPicture> PaintIcons() {
-    std::vector<NamedPicture> icons;
-    for (int size : {16, 32, 48})
-        icons.push_back(
-            {QStringLiteral("icons/application-%1.png").arg(size), PaintApplicationIcon(size)});
-    icons.push_back({QStringLiteral("icons/spreadsheet-16.png"), PaintSpreadsheetIcon()});
-    return icons;
+    // The application icon is not painted here: its one source is data/icons/*.svg.
+    return {{QStringLiteral("icons/spreadsheet-16.png"), PaintSpreadsheetIcon()}};
 }
 
 void FillWithSampleWork(Forms& forms) {

@@ -16,7 +16,7 @@ struct NamedPicture {
     QImage image;
 };
 
-// The application icon in each of its sizes and the 16 x 16 spreadsheet picture, painted.
+// The 16 x 16 spreadsheet picture, painted. (The application icon is drawn from its SVG.)
 std::vector<NamedPicture> PaintIcons();
 
 // Fills the main window of `forms` with a sample piece of work: a text in the memo and the
