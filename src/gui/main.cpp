@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -38,6 +40,30 @@ int AnswerInformationOptions(int argc, char** argv) {
     return -1;
 }
 
+// The file named on the command line, as its bytes stand. QApplication has taken its own options
+// (-platform, -style) out of argv by then. Sets `error` for an unknown option or a second file.
+std::optional<std::string> FileToOpen(int argc, char** argv, std::string& error) {
+    std::optional<std::string> file;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!options_end && argument == "--") {
+            options_end = true;
+            continue;
+        }
+        if (!options_end && argument.size() > 1 && argument.front() == '-') {
+            error = "unknown option " + argument;
+            return std::nullopt;
+        }
+        if (file) {
+            error = "one FILE at most";
+            return std::nullopt;
+        }
+        file = argument;
+    }
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,10 +75,19 @@ int main(int argc, char** argv) {
     // one slice (a 130 ms wait of the window).
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
+    std::string usage_error;
+    const std::optional<std::string> file = FileToOpen(argc, argv, usage_error);
+    if (!usage_error.empty()) {
+        std::fprintf(stderr, "quorvane: %s\nRun with --help for more information.\n",
+                     usage_error.c_str());
+        return 2;
+    }
     QApplication::setWindowIcon(quorvane::ApplicationIcon());
     // The user's locale is read here, once: it orders the words of equal frequency.
     const quorvane::Collation collation(quorvane::Collation::EnvironmentLocaleName());
     quorvane::Forms forms(collation);
     forms.form1.show();
+    if (file)
+        forms.form1.OpenTextFile(std::filesystem::absolute(*file).string());
     return QApplication::exec();
 }

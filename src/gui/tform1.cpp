@@ -79,6 +79,7 @@ TForm1::TForm1(const Collation& collation, QWidget* parent)
             [this] { memo_text_->MarkChanged(); });
     SetUpPreferencesPanel();
     ConnectHandlers();
+    AcceptFileDrops();
 }
 
 void TForm1::FinishLayout() {

@@ -48,6 +48,11 @@ class TForm1 : public QMainWindow {
     // True while "Open text" reads a file or puts its text into Memo1.
     bool TextLoading() const { return text_loading_; }
 
+    // Opens the text file at `path` (a file system name) as "Open text" opens the file chosen in
+    // its dialog: the same checks, messages and error report. For a file named on the command
+    // line or dropped onto the window.
+    void OpenTextFile(const std::string& path);
+
     void Button5Click();     // "List!": the List command
     void Button7Click();     // "Cancel": stops an opening text, else a List run at its next slice
     void Button12Click();    // "Sort (a - z)" over the Word column
@@ -88,6 +93,13 @@ class TForm1 : public QMainWindow {
     // Closing the main window ends the program, as "Exit" does.
     void closeEvent(QCloseEvent* event) override;
 
+    // A file dropped anywhere on the window opens as "Open text" opens it (tform1_source.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Takes the drops of files from the controls that take dropped text themselves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     template <class Signal, class Sender>
     void ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
@@ -98,6 +110,9 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
     void SetUpPreferencesPanel();  // tform1_preferences.cpp
     void TextFileOpened(const std::string& path, TextFileLoad::Outcome outcome);  // tform1_source
+    void StartTextFileLoad(const std::string& path);                              // tform1_source
+    void AcceptFileDrops();                                                       // tform1_source
+    bool TakeFileDrop(QEvent& event);                                             // tform1_source
     void Terminate();
 
     const Collation& collation_;

@@ -1,13 +1,17 @@
 // The source text panel's commands: clear, paste and open the text.
 #include "gui/tform1.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 #include "core/io/text_loading.h"
 #include "gui/control_text.h"
@@ -54,7 +58,16 @@ void TForm1::Button13Click() {
     const std::optional<QString> chosen = ChooseFileToOpen(*dialogs_, OpenTextDialog());
     if (!chosen)
         return;
-    const std::string path = ChosenFilePath(*chosen, "txt");
+    StartTextFileLoad(ChosenFilePath(*chosen, "txt"));
+}
+
+void TForm1::OpenTextFile(const std::string& path) {
+    if (text_load_ != nullptr)
+        return;
+    Guarded([&] { StartTextFileLoad(path); });
+}
+
+void TForm1::StartTextFileLoad(const std::string& path) {
     // Refused before anything changes: a FIFO would block the read, a device never end.
     CheckTextFileToOpen(path, kMaxTextBoxFileBytes);
     text_load_ = new TextFileLoad(
@@ -91,6 +104,69 @@ void TForm1::TextFileOpened(const std::string& path, TextFileLoad::Outcome outco
     ui_->Edit2->show();
     if (empty)
         dialogs_->Message(QStringLiteral("invalid characters in text"));
+}
+
+void TForm1::AcceptFileDrops() {
+    setAcceptDrops(true);
+    // The text boxes take dropped text themselves, and would take a file's address as text.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->acceptDrops())
+            control->installEventFilter(this);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (TakeFileDrop(*event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TakeFileDrop(*event))
+        QMainWindow::dragEnterEvent(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakeFileDrop(*event))
+        QMainWindow::dragMoveEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!TakeFileDrop(*event))
+        QMainWindow::dropEvent(event);
+}
+
+// Takes a drag of local files: accepts it, and on the drop opens the one file or says to drop
+// one at a time. Anything else (text, a web address) is left to the control under the mouse.
+bool TForm1::TakeFileDrop(QEvent& event) {
+    const auto type = event.type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto& drop = static_cast<QDropEvent&>(event);
+    const QMimeData* dragged = drop.mimeData();
+    if (dragged == nullptr || !dragged->hasUrls())
+        return false;
+    const QList<QUrl> urls = dragged->urls();
+    if (urls.isEmpty() ||
+        !std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return false;
+    drop.acceptProposedAction();
+    if (type != QEvent::Drop)
+        return true;
+    // After the drop has ended: the file manager waits for its answer while a message shows.
+    if (urls.size() > 1) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Guarded([this] { dialogs_->Message(QStringLiteral("Drop one file at a time.")); });
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    const std::string path = QFile::encodeName(urls.front().toLocalFile()).toStdString();
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenTextFile(path); }, Qt::QueuedConnection);
+    return true;
 }
 
 }  // namespace quorvane

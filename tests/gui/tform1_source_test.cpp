@@ -1,11 +1,15 @@
 // "Open text", "Paste From Clipboard" and "Clear text" clicked in the real window: the loading
 // rules, the dialog, the messages, what a failed open leaves alone, and where the focus goes.
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QUrl>
 
 #include "gui/memo_text.h"
 #include "main_window_fixture.h"
@@ -194,6 +199,115 @@ TEST_P(UnreadableTextTest, AFileThatCannotBeReadLeavesTheTextAndThePathAsTheyWer
 
 INSTANTIATE_TEST_SUITE_P(SourcePanelTest, UnreadableTextTest, testing::ValuesIn(kUnreadableCases),
                          CaseName());
+
+// Drags `dragged` over `target` and drops it at the target's middle, as the window system
+// delivers a drag from the file manager; then lets the window act on the drop.
+void DragAndDrop(QWidget& target, QMimeData& dragged) {
+    const QPointF middle = QRectF(target.rect()).center();
+    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the drag is refused";
+    QDragMoveEvent move(middle.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &move);
+    QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    EXPECT_TRUE(drop.isAccepted()) << "the drop is refused";
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<QMimeData> DraggedFiles(const std::vector<std::string>& paths) {
+    auto dragged = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    dragged->setUrls(urls);  // file managers also give the addresses as text
+    dragged->setText(urls.front().toString());
+    return dragged;
+}
+
+// Where on the window a file is dropped: the text box takes dropped text itself, the Seek List's
+// box too; a label or the results table takes none, and the window behind them does.
+struct DropPlace {
+    const char* name;
+    std::function<QWidget&(SourcePanelTest&)> widget;
+};
+const std::vector<DropPlace> kDropPlaces = {
+    {"the text box", [](SourcePanelTest& t) -> QWidget& { return *t.Memo1()->viewport(); }},
+    {"the Seek List's box",
+     [](SourcePanelTest& t) -> QWidget& { return *t.Find<QLineEdit>("Edit1"); }},
+    {"the window", [](SourcePanelTest& t) -> QWidget& { return t.form(); }},
+};
+
+using DropFileTest = WindowCaseTest<DropPlace, SourcePanelTest>;
+
+TEST_P(DropFileTest, ADroppedFileOpensAsOpenTextOpensIt) {
+    SetMemoText("earlier text");
+    const std::string book = folder_.Write("book.txt", "caf\xC3\xA9 au lait");
+    auto dragged = DraggedFiles({book});
+    DragAndDrop(GetParam().widget(*this), *dragged);
+    WaitForTextLoad();
+
+    EXPECT_EQ(Memo(), "caf\xC3\xA9 au lait");
+    EXPECT_TRUE(Edit2()->isVisible());
+    EXPECT_EQ(Edit2()->text().toStdString(), book);
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString());
+    EXPECT_EQ(script_.shown, std::vector<ShownBox>{});  // no dialog asks for a file
+
+    // A file that is no UTF-8 text: the message, and an empty box, as after "Open text".
+    auto latin1 = DraggedFiles({folder_.Write("latin1.txt", "caf\xE9")});
+    DragAndDrop(GetParam().widget(*this), *latin1);
+    WaitForTextLoad();
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"message", "invalid characters in text"}}));
+}
+
+TEST_P(DropFileTest, AFileThatCannotBeOpenedOrSeveralFilesChangeNothing) {
+    const std::string first = folder_.Write("first.txt", "first file");
+    OpenText(first);
+    SetMemoText("edited since");
+    script_.shown.clear();
+    const std::string missing = folder_.Path("missing.txt");
+
+    auto gone = DraggedFiles({missing});
+    DragAndDrop(GetParam().widget(*this), *gone);
+    WaitForTextLoad();
+    auto two = DraggedFiles({first, folder_.Write("second.txt", "second file")});
+    DragAndDrop(GetParam().widget(*this), *two);
+    WaitForTextLoad();
+
+    EXPECT_EQ(script_.shown,
+              (std::vector<ShownBox>{
+                  {"error report", ExpectedErrorReport("Unable to open file \"" + missing +
+                                                       "\": No such file or directory.")},
+                  {"message", "Drop one file at a time."}}));
+    EXPECT_EQ(Memo(), "edited since");
+    EXPECT_EQ(Edit2()->text().toStdString(), first);
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, DropFileTest, testing::ValuesIn(kDropPlaces), CaseName());
+
+TEST_F(SourcePanelTest, DroppedTextThatIsNoFileGoesIntoTheTextBox) {
+    SetMemoText("");
+    const std::vector<std::pair<const char*, std::function<void(QMimeData&)>>> drags = {
+        {"plain text", [](QMimeData& m) { m.setText(QStringLiteral("dropped words")); }},
+        {"a web address",
+         [](QMimeData& m) {
+             m.setUrls({QUrl(QStringLiteral("https://example.org/dropped"))});
+             m.setText(QStringLiteral("https://example.org/dropped"));
+         }},
+    };
+    for (const auto& [name, fill] : drags) {
+        SCOPED_TRACE(name);
+        SetMemoText("");
+        QMimeData dragged;
+        fill(dragged);
+        DragAndDrop(*Memo1()->viewport(), dragged);
+        EXPECT_EQ(Memo1()->toPlainText(), dragged.text());
+        EXPECT_EQ(script_.shown, std::vector<ShownBox>{});
+    }
+}
 
 TEST_F(SourcePanelTest, OpenTextLeavesTheWordCountAndTheSeekListAlone) {
     SetMemoText("b a b");
