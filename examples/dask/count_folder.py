@@ -71,6 +71,10 @@ def write_all_or_nothing(path, data):
     folder = os.path.dirname(os.path.abspath(path))
     with tempfile.NamedTemporaryFile(dir=folder, delete=False) as out:
         out.write(data)
+    # The rights of a file the shell's ">" makes: the temporary file's are the owner's only.
+    umask = os.umask(0)
+    os.umask(umask)
+    os.chmod(out.name, 0o666 & ~umask)
     os.replace(out.name, path)
 
 
