@@ -35,6 +35,10 @@ void CheckOptions(const Options& options) {
                                 options.ignore_numbers || options.require_vowel)));
     Check(options.format == OutputFormat::kCsv || options.format == OutputFormat::kText ||
           options.format == OutputFormat::kTsv);
+    // A part number belongs to one counted part; a table is never a Seek List's or a format's.
+    Check(options.part <= (1u << 24) - 1);
+    Check(options.part == 0 || (options.partial && !options.merge));
+    Check(!(options.partial && (options.seek_list || options.format != OutputFormat::kCsv)));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/count/list_run.h"
 #include "core/io/file_io.h"
 #include "core/io/input_count.h"
+#include "core/io/partial_table.h"
 #include "core/io/seek_list_file.h"
 #include "core/table/collation.h"
 #include "core/table/ranking.h"
@@ -119,6 +120,8 @@ WordTable CountFiles(const Options& options) {
                                                                        : Separators::kStandard;
     counting.threads = options.threads;
     counting.chunk_bytes = options.chunk_bytes;
+    if (options.partial)
+        counting.first_position = PartPosition(options.part, 0);
     std::unique_ptr<ProgressLine> progress;
     const std::optional<std::uint64_t> size = SizeOfInputs(options.files);
     if (size && *size >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
@@ -137,11 +140,63 @@ WordTable CountFiles(const Options& options) {
     return std::move(counted.table);
 }
 
-FormattedRanking ListWords(const Options& options, const WordTable& table,
+// The name of an input in the messages.
+std::string_view InputTitle(std::string_view name) {
+    return name == kStandardStream ? kStandardInputTitle : name;
+}
+
+// The settings a table counted with these options records.
+PartialSettings SettingsOf(const Options& options) {
+    return PartialSettings{options.ignore_numbers, FilterOf(options)};
+}
+
+// A merge of tables, and the settings of the merged table: those the tables were counted with,
+// narrowed by the filters given to the merge.
+struct MergedTables {
+    WordTable table;
+    PartialSettings settings;
+};
+
+// Checks that what the options ask of the merge can be done with tables counted this way.
+void CheckMergeOptions(const Options& options, const std::string& name,
+                       const PartialSettings& counted) {
+    if (options.ignore_numbers && !counted.ignore_numbers) {
+        throw Failure{kInputProblem,
+                      FileProblemLine(InputTitle(name),
+                                      "counted without --ignore-numbers: count the parts with it")};
+    }
+    if (options.seek_list && !counted.Unfiltered()) {
+        throw Failure{kInputProblem,
+                      FileProblemLine(InputTitle(name), "counted with " + SettingsText(counted) +
+                                                            ": the Seek List needs tables "
+                                                            "counted without filters")};
+    }
+}
+
+MergedTables MergeTables(const Options& options) {
+    std::vector<std::string> names = options.files;
+    if (names.empty())
+        names.emplace_back(kStandardStream);
+    PartialTableReader reader;
+    for (const std::string& name : names) {
+        try {
+            ReadPartialTableFile(name, reader);
+        } catch (const FileError& error) {
+            throw FailureOf(FileError("", InputTitle(name), error.reason(), error.system_error()));
+        }
+        if (reader.Settings())
+            CheckMergeOptions(options, name, *reader.Settings());
+    }
+    const PartialSettings counted =
+        reader.Settings().value_or(PartialSettings{options.ignore_numbers, WordFilter{}});
+    return MergedTables{std::move(reader.Table()), Narrowed(counted, FilterOf(options))};
+}
+
+FormattedRanking ListWords(const Options& options, const WordTable& table, const WordFilter& filter,
                            const std::vector<std::string>& seek_list, const Collation& collation) {
     const std::string_view separator = SeparatorOf(options.format);
     if (!options.seek_list)
-        return Ranking(table, FilterOf(options), collation, options.threads)
+        return Ranking(table, filter, collation, options.threads)
             .Format(separator, options.threads);
     const std::vector<std::uint32_t> entries = SeekListEntries(table, seek_list);
     return Ranking(table, entries, collation, options.threads).Format(separator, options.threads);
@@ -175,8 +230,19 @@ void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& 
     std::vector<std::string> seek_list;
     if (options.seek_list)
         seek_list = LoadSeekList(*options.seek_list);
+    if (options.merge) {
+        const MergedTables merged = MergeTables(options);
+        if (options.partial)
+            return WriteOutput(options, FormatPartialTable(merged.table, merged.settings));
+        return WriteOutput(options, ListWords(options, merged.table, merged.settings.filter,
+                                              seek_list, *collation.get())
+                                        .View());
+    }
     const WordTable table = CountFiles(options);
-    WriteOutput(options, ListWords(options, table, seek_list, *collation.get()).View());
+    if (options.partial)
+        return WriteOutput(options, FormatPartialTable(table, SettingsOf(options), options.part));
+    WriteOutput(options,
+                ListWords(options, table, FilterOf(options), seek_list, *collation.get()).View());
 }
 
 }  // namespace

@@ -59,12 +59,28 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--chunk-size", options.chunk_bytes, "Bytes read at a time")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30))
         ->group("");
+    auto* partial = app.add_flag("--partial", options.partial,
+                                 "Write a partial table (docs/partial-format.md) to merge later");
+    auto* merge = app.add_flag("--merge", options.merge,
+                               "FILEs are partial tables: merge them and list the words (with "
+                               "--partial: write the merged table)");
+    app.add_option("--part", options.part,
+                   "With --partial: the number of this part, 0 to 16777215 (default 0); parts "
+                   "merge in the order of their numbers")
+        ->check(CLI::Range(std::uint32_t{0}, std::uint32_t{(1u << 24) - 1}))
+        ->needs(partial)
+        ->excludes(merge);
+    partial->excludes(seek)->excludes(app.get_option("--format"));
     app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
         "first; words of equal frequency in reverse alphabetical order; CR LF after every line.\n"
         "Inputs are read as they are counted; each ends at its first NUL byte. The words are\n"
         "counted on one thread per processor unless --threads says otherwise.\n"
+        "Partial tables: --partial [filters] [--part N] FILE... counts FILEs as part N and\n"
+        "writes its table; --merge TABLE... merges tables counted with the same filters, in\n"
+        "any order and grouping, and lists the words as one run over the parts in part order\n"
+        "would (--seek-list and filters apply here too; --merge --partial writes a table).\n"
         "Errors: one line on standard error, \"quorvane-cli: FILE: reason\".\n"
         "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
         "usage.\n"

@@ -25,7 +25,10 @@ inline constexpr const char* kStandardStream = "-";
 enum class OutputFormat { kCsv, kText, kTsv };
 
 struct Options {
-    std::vector<std::string> files;  // none: standard input
+    std::vector<std::string> files;  // none: standard input; with merge, the tables
+    bool partial = false;            // write a partial table instead of the ranked list
+    bool merge = false;              // the files are partial tables to merge
+    std::uint32_t part = 0;          // with partial (and not merge): the part's number
     bool ignore_numbers = false;
     bool require_vowel = false;
     std::optional<std::int64_t> min_length;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "support/fifo_reader.h"
+#include "support/random_text.h"
 
 namespace {
 
@@ -407,6 +409,12 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
         {"-o"},
         {"--threads", "0"},
         {"--threads", "many"},
+        {"--part", "1", "a.txt"},             // a part number without --partial
+        {"--partial", "--part", "16777216"},  // past the last part number
+        {"--partial", "--part", "-1"},
+        {"--merge", "--partial", "--part", "2"},  // a merged table belongs to no one part
+        {"--partial", "--seek-list", "a.seek"},   // the Seek List applies at the merge
+        {"--partial", "--format", "tsv"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());
@@ -423,6 +431,8 @@ TEST_F(CliTest, AnswersVersionAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seek-list"), std::string::npos);
     EXPECT_NE(help.out.find("--threads"), std::string::npos);
+    for (const char* option : {"--partial", "--merge", "--part"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 TEST_F(CliTest, LargeInputKeepsProgressOffStandardOutput) {
@@ -713,6 +723,209 @@ TEST_F(CliTest, AClosedPipeEndsTheToolQuietly) {
         EXPECT_EQ(result.out, "Word;Frequ 141\n");
         EXPECT_EQ(result.err, "");
     }
+}
+
+// The options of a filter, as a user gives them.
+std::vector<std::string> FilterArguments(std::optional<std::int64_t> min,
+                                         std::optional<std::int64_t> max, bool vowel) {
+    std::vector<std::string> arguments;
+    if (min)
+        arguments.insert(arguments.end(), {"--min-length", std::to_string(*min)});
+    if (max)
+        arguments.insert(arguments.end(), {"--max-length", std::to_string(*max)});
+    if (vowel)
+        arguments.push_back("--require-vowel");
+    return arguments;
+}
+
+std::optional<std::int64_t> MaybeLength(quorvane::test::TextMaker& maker) {
+    if (maker.Below(3) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(maker.Below(12));
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Random texts cut into random parts, each part counted with --partial --part N, the tables
+// merged by random trees of --merge --partial (files, or tables joined on standard input) and
+// ranked by --merge: the output is that of one run over the parts in part order, byte for byte.
+// Filters are given when counting, when merging, or both; or a Seek List at the end.
+TEST_F(CliTest, PartsMergedByRandomTreesPrintWhatOneRunOverThePartsPrints) {
+    quorvane::test::TextMaker maker(2026);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string text = maker.Text(maker.Below(3000));
+        // Parts cut between characters, some of them empty.
+        std::vector<std::size_t> cuts{0, text.size()};
+        for (std::size_t n = maker.Below(7); n > 0; --n) {
+            std::size_t at = maker.Below(text.size() + 1);
+            while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                ++at;
+            cuts.push_back(at);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<std::string> parts;
+        for (std::size_t p = 0; p + 1 < cuts.size(); ++p) {
+            parts.push_back("part" + std::to_string(p) + ".txt");
+            Write(parts.back(), text.substr(cuts[p], cuts[p + 1] - cuts[p]));
+        }
+
+        std::vector<std::string> counting;
+        std::vector<std::string> merging;
+        std::vector<std::string> whole;
+        if (maker.Below(4) == 0) {
+            const std::vector<std::string> items = maker.SeekList();
+            std::string seek;
+            for (const std::string& item : items)
+                seek += item + "\r\n";
+            Write("words.seek", seek);
+            merging = whole = {"--seek-list", "words.seek"};
+        } else {
+            const bool ignore_numbers = maker.Below(3) == 0;
+            const auto count_min = MaybeLength(maker);
+            const auto count_max = MaybeLength(maker);
+            const bool count_vowel = maker.Below(4) == 0;
+            const auto merge_min = MaybeLength(maker);
+            const auto merge_max = MaybeLength(maker);
+            const bool merge_vowel = maker.Below(4) == 0;
+            counting = FilterArguments(count_min, count_max, count_vowel);
+            merging = FilterArguments(merge_min, merge_max, merge_vowel);
+            // One run keeps what both keep.
+            auto both = [](auto a, auto b, auto pick) { return a && b ? pick(*a, *b) : a ? a : b; };
+            whole = FilterArguments(
+                both(count_min, merge_min, [](auto x, auto y) { return std::max(x, y); }),
+                both(count_max, merge_max, [](auto x, auto y) { return std::min(x, y); }),
+                count_vowel || merge_vowel);
+            if (ignore_numbers) {
+                counting.push_back("--ignore-numbers");
+                whole.push_back("--ignore-numbers");
+                if (maker.Below(2) == 0)
+                    merging.push_back("--ignore-numbers");
+            }
+        }
+        const std::vector<std::string> format = {"--format", maker.Below(2) ? "csv" : "tsv"};
+
+        // Part numbers rise with gaps.
+        std::vector<std::string> tables;
+        std::uint64_t number = maker.Below(100);
+        for (std::size_t p = 0; p < parts.size(); ++p, number += 1 + maker.Below(1000)) {
+            tables.push_back("t" + std::to_string(p));
+            const Result counted = Run(Joined(
+                {"--partial", "--part", std::to_string(number), parts[p], "-o", tables.back()},
+                counting));
+            ASSERT_EQ(counted.status, 0) << counted.err;
+        }
+        for (int merges = 0; tables.size() > 1; ++merges) {
+            std::shuffle(tables.begin(), tables.end(), maker.Random());
+            const std::size_t group = std::min<std::size_t>(tables.size(), 2 + maker.Below(2));
+            std::vector<std::string> inputs(tables.end() - static_cast<std::ptrdiff_t>(group),
+                                            tables.end());
+            tables.resize(tables.size() - group);
+            tables.push_back("m" + std::to_string(merges));
+            Result merged;
+            if (maker.Below(3) == 0) {
+                std::string names;
+                for (const std::string& input : inputs)
+                    names += " " + input;
+                merged =
+                    RunScript("cat" + names + " | \"$Q\" --merge --partial - > " + tables.back());
+            } else {
+                merged = Run(Joined({"--merge", "--partial", "-o", tables.back()}, inputs));
+            }
+            ASSERT_EQ(merged.status, 0) << merged.err;
+        }
+        const Result merged = Run(Joined(Joined({"--merge", tables.front()}, merging), format));
+        const Result one_run = Run(Joined(Joined(parts, whole), format));
+        ASSERT_EQ(one_run.status, 0) << one_run.err;
+        EXPECT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(merged.out, one_run.out);
+    }
+}
+
+TEST_F(CliTest, PartialTablesRecordThePartThePositionsAndTheFilters) {
+    Write("a.txt", "The cat. THE");
+    Write("b.txt", "Dog the 42");
+    const Result table = Run({"--partial", "--part", "7", "--min-length", "3", "a.txt", "b.txt"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    // b.txt follows a.txt and one line break: its first byte is byte 13 of the part.
+    EXPECT_EQ(table.out,
+              "#quorvane-partial-table\tversion=1\tfilters=--min-length 3\n"
+              "cat\t1\t7\t4\tcat\n"
+              "dog\t1\t7\t13\tDog\n"
+              "the\t3\t7\t17\tthe\n");
+    const Result exact = Run({"--partial", "--exact-length", "2", "--ignore-numbers"}, "ab 12");
+    EXPECT_EQ(exact.out,
+              "#quorvane-partial-table\tversion=1\tfilters=--ignore-numbers --min-length 2 "
+              "--max-length 2\n"
+              "ab\t1\t0\t0\tab\n");
+}
+
+// Each refusal: one line naming the table (and the line where one is at fault), status 1, no
+// output.
+TEST_F(CliTest, MergeRefusesTablesCountedUnlikeOrMalformedNamingTheFileAndTheLine) {
+    Write("a.txt", "apple pear 7up");
+    ASSERT_EQ(Run({"--partial", "a.txt", "-o", "plain"}).status, 0);
+    ASSERT_EQ(Run({"--partial", "--part", "1", "--require-vowel", "a.txt", "-o", "vowel"}).status,
+              0);
+    ASSERT_EQ(Run({"--partial", "--part", "2", "--ignore-numbers", "a.txt", "-o", "digits"}).status,
+              0);
+    std::string later = ReadFile(Path("plain"));
+    later.replace(later.find("version=1"), 9, "version=2");
+    Write("later", later);
+    Write("broken", ReadFile(Path("plain")) + "plum\t1\t5\n");
+    Write("words.seek", "pear\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--merge", "plain", "vowel"},
+         "",
+         "quorvane-cli: vowel: line 1: made with --require-vowel, unlike the tables before it "
+         "(no filters): tables to merge must be counted alike\n"},
+        {{"--merge", "--partial", "digits", "plain"},
+         "",
+         "quorvane-cli: plain: line 1: made with no filters, unlike the tables before it "
+         "(--ignore-numbers): tables to merge must be counted alike\n"},
+        {{"--merge", "later"},
+         "",
+         "quorvane-cli: later: line 1: format version 2; this program reads version 1\n"},
+        {{"--merge", "broken"},
+         "",
+         "quorvane-cli: broken: line 5: 3 fields; a line holds 5: word, count, part, byte "
+         "offset, spelling, separated by TAB\n"},
+        {{"--merge", "-"},
+         "apple\t1\t0\t0\tApple\n",
+         "quorvane-cli: standard input: no header line: not a table of quorvane-cli --partial\n"},
+        {{"--merge", "plain", "plain"},
+         "",
+         "quorvane-cli: plain: line 2: the occurrence at part 0, byte 11 is in the merge already "
+         "(a part merged twice?)\n"},
+        {{"--merge", "--ignore-numbers", "plain"},
+         "",
+         "quorvane-cli: plain: counted without --ignore-numbers: count the parts with it\n"},
+        {{"--merge", "--seek-list", "words.seek", "vowel"},
+         "",
+         "quorvane-cli: vowel: counted with --require-vowel: the Seek List needs tables counted "
+         "without filters\n"},
+        {{"--merge", "missing"}, "", "quorvane-cli: missing: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Result result = Run(Joined(c.arguments, {"-o", "result"}), c.input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(fs::exists(Path("result")));
+    }
+    // Tables joined on standard input, a header each.
+    const Result joined =
+        RunScript("\"$Q\" --partial --part 3 a.txt | cat plain - | \"$Q\" --merge");
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(joined.out, Run({"a.txt", "a.txt"}).out);
 }
 
 }  // namespace

@@ -103,11 +103,15 @@ class WordTable::Impl {
         return counted;
     }
 
-    void Add(std::string_view word, std::uint64_t count, TextPosition position) {
+    bool Add(std::string_view word, std::uint64_t count, TextPosition position) {
         if (word.empty() || count == 0)
-            return;
+            return true;
         const Incoming in = Prepare(word, spare_);
-        MergeAt(Probe(in), in, count, position);
+        const std::size_t slot = Probe(in);
+        if (!IsFree(slots_[slot]) && slots_[slot].position == position)
+            return false;
+        MergeAt(slot, in, count, position);
+        return true;
     }
 
     void MergeFrom(const Impl& other) {
@@ -466,8 +470,8 @@ ChunkCount WordTable::CountChunk(std::string_view chunk, TextPosition base, Sepa
     return impl_->CountChunk(chunk, base, separators);
 }
 
-void WordTable::Add(std::string_view word, std::uint64_t count, TextPosition position) {
-    impl_->Add(word, count, position);
+bool WordTable::Add(std::string_view word, std::uint64_t count, TextPosition position) {
+    return impl_->Add(word, count, position);
 }
 
 void WordTable::MergeFrom(const WordTable& other) {

@@ -49,8 +49,10 @@ class WordTable {
     ChunkCount CountChunk(std::string_view chunk, TextPosition base, Separators separators);
 
     // Adds `count` occurrences of `word`, the last of them at `position`. An empty word or a
-    // count of 0 adds nothing.
-    void Add(std::string_view word, std::uint64_t count, TextPosition position);
+    // count of 0 adds nothing. Returns false, and adds nothing, when the word's last occurrence
+    // here is at `position` already: one occurrence given twice (a part merged twice), whose
+    // spelling would otherwise depend on the order of the merge.
+    bool Add(std::string_view word, std::uint64_t count, TextPosition position);
 
     // Adds every word of `other`, as if its chunks had been counted here.
     void MergeFrom(const WordTable& other);

@@ -34,7 +34,8 @@ class InputChunks : public ChunkSource {
         : inputs_(inputs),
           chunk_bytes_(std::max<std::size_t>(1, options.chunk_bytes)),
           separators_(SeparatorSetOf(options.separators)),
-          progress_(options.progress) {}
+          progress_(options.progress),
+          input_position_(options.first_position) {}
     InputChunks(const InputChunks&) = delete;
     InputChunks& operator=(const InputChunks&) = delete;
     ~InputChunks() override { CloseInput(); }
@@ -201,9 +202,9 @@ class InputChunks : public ChunkSource {
     std::size_t next_input_ = 0;
     std::size_t input_ = 0;
     int fd_ = -1;
-    TextPosition input_position_ = 0;  // the position of the current input's first byte
-    std::uint64_t input_read_ = 0;     // bytes of the current input read so far (to its NUL)
-    std::uint64_t bytes_read_ = 0;     // of text (to each NUL), over all inputs
+    TextPosition input_position_;   // the position of the current input's first byte
+    std::uint64_t input_read_ = 0;  // bytes of the current input read so far (to its NUL)
+    std::uint64_t bytes_read_ = 0;  // of text (to each NUL), over all inputs
     std::uint64_t chunk_offset_ = 0;
     TextPosition chunk_position_ = 0;
     std::string carry_;  // the partial word at the end of the last chunk read

@@ -29,6 +29,7 @@ struct InputCountOptions {
     Separators separators = Separators::kStandard;
     unsigned threads = 0;                  // counting threads; 0: MachineThreads()
     std::size_t chunk_bytes = 256u << 10;  // bytes read at a time; a longer word reads on
+    TextPosition first_position = 0;       // the position of the text's first byte
     // Called after each chunk is read with the bytes read so far, over all inputs, one call at a
     // time from any counting thread. May be empty.
     std::function<void(std::uint64_t bytes_read)> progress;
