@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ const std::vector<ParityCase> kParityCases = {
     {.name = "numbers ignored", .checked = {"CheckBox6"}, .cli_options = {"--ignore-numbers"}},
     {.name = "only the Seek List", .seek_list = true},
 };
+
+void PrintTo(const ParityCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CliParityTest : public WindowCaseTest<ParityCase> {
   protected:
