@@ -140,7 +140,7 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
     }
     worker.RethrowError();
     context_.grid.Mutate([&](Grid& grid) { ranked.MoveInto(grid); });
-    ReadTextIfChanged();
+    ReadChangedTextServingEvents();
     context_.word_count.setText(QStringLiteral("space separated words: ") +
                                 QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
@@ -172,7 +172,14 @@ void ListCommand::CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSte
                 run.DiscardPart();
                 return;
             }
-            if (ReadTextIfChanged()) {
+            // A text edited during the run is read while events are served; "Cancel" or Exit
+            // meanwhile stop the run as they would have before.
+            const bool changed = ReadChangedTextServingEvents();
+            if (context_.terminating || context_.cancel_requested) {
+                run.DiscardPart();
+                return;
+            }
+            if (changed) {
                 run.DiscardPart();
                 run.TextChanged(*text_.utf8);
                 commit = false;
@@ -205,6 +212,17 @@ bool ListCommand::ReadTextIfChanged() {
     if (text_.utf8 && text_.revision == context_.memo_text.Revision())
         return false;
     text_ = context_.memo_text.Read();
+    return true;
+}
+
+bool ListCommand::ReadChangedTextServingEvents() {
+    if (text_.utf8 && text_.revision == context_.memo_text.Revision())
+        return false;
+    const MemoTextCache::Text* text =
+        context_.memo_text.ReadServingEvents([this] { return context_.terminating; });
+    if (text == nullptr)
+        return false;
+    text_ = *text;
     return true;
 }
 

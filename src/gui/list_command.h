@@ -73,7 +73,11 @@ class ListCommand {
     void ListOnlySeekList();
     void Count(ListMode mode, bool ignore_numbers);
     void CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress);
+    // Both read Memo1's text if it changed since it was read last; true when it had. The first
+    // read of a part waits for the text (the first events of a run come after its first part is
+    // counted); later ones serve events meanwhile.
     bool ReadTextIfChanged();
+    bool ReadChangedTextServingEvents();
     bool WaitWhileTextLoads(bool stop_on_cancel);
 
     ListCommandContext context_;
