@@ -1,16 +1,19 @@
-// quorvane-bench-results: the results table's "Copy to Clip", "Save as csv (Excel)" and "Save as
-// text" pressed in the real main window (offscreen) over 500,000 ranked rows. Prints one figure a
-// line as NAME VALUE UNIT, the best of three presses each.
+// quorvane-bench-results: the results table's "Sort (a - z)", both "Sort ^", "Copy to Clip", "Save
+// as csv (Excel)" and "Save as text" pressed in the real main window (offscreen) over 500,000
+// ranked rows. Prints one figure a line as NAME VALUE UNIT, the median of three presses each.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,29 +55,52 @@ class AnsweringDialogs final : public quorvane::UserDialogs {
     QString& last_message_;
 };
 
-// A table as a List run leaves it: words with descending counts, ranks 1 to N.
+// A made-up word of 2 to 12 letters, some capitalised, one in 40 with an accented letter (which
+// the alphabetical sort hands to ICU).
+std::string MadeUpWord(std::uint64_t& seed) {
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<unsigned>(seed >> 33);
+    };
+    std::string word;
+    const unsigned length = 2 + next() % 11;
+    for (unsigned i = 0; i < length; ++i)
+        word += static_cast<char>('a' + next() % 26);
+    if (next() % 5 == 0)
+        word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    if (next() % 40 == 0)
+        word += "\xC3\xA9";
+    return word;
+}
+
+// A table as a List run leaves it: distinct words with descending counts, ranks 1 to N.
 void FillRankedRows(quorvane::Grid& grid) {
     grid.SetRowCount(kRows + 1);
     grid.SetCell(0, 0, "Word");
     grid.SetCell(1, 0, "Frequency");
     grid.SetCell(2, 0, "Rank");
+    std::uint64_t seed = 1;
     for (std::size_t row = 1; row <= kRows; ++row) {
-        grid.SetCell(0, row, "word" + std::to_string(row));
-        grid.SetCell(1, row, std::to_string(kRows - row + 1));
+        grid.SetCell(0, row, MadeUpWord(seed) + std::to_string(row % 7));
+        grid.SetCell(1, row, std::to_string((kRows - row) / 3 + 1));
         grid.SetCell(2, row, std::to_string(row));
     }
 }
 
-// The best of three clicks of `button`, in seconds.
-double BestOfThree(QPushButton& button) {
-    Clock::duration best = Clock::duration::max();
+// The median of three clicks of `button`, in seconds; `before` runs before each click, untimed.
+double MedianOfThree(
+    QPushButton& button, const std::function<void()>& before = [] {}) {
+    std::vector<Clock::duration> times;
     for (int run = 0; run < 3; ++run) {
+        before();
+        QApplication::processEvents();
         const Clock::time_point start = Clock::now();
         button.click();
-        best = std::min(best, Clock::now() - start);
+        times.push_back(Clock::now() - start);
         QApplication::processEvents();
     }
-    return std::chrono::duration<double>(best).count();
+    std::sort(times.begin(), times.end());
+    return std::chrono::duration<double>(times[1]).count();
 }
 
 }  // namespace
@@ -92,8 +118,25 @@ int main(int argc, char** argv) {
     form.show();
 
     auto* table = form.findChild<QTableView*>(QStringLiteral("StringGrid1"));
-    static_cast<quorvane::GridModel*>(table->model())->Mutate(&FillRankedRows);
+    auto* model = static_cast<quorvane::GridModel*>(table->model());
+    const auto fill = [model] { model->Mutate(&FillRankedRows); };
+    fill();
     QApplication::processEvents();
+
+    // Each sort starts from the table as ranked.
+    struct Sort {
+        const char* name;
+        const char* button;
+    };
+    for (const Sort& sort : {Sort{"results_sort_words_500k_rows", "Button12"},
+                             Sort{"results_sort_frequency_500k_rows", "Button15"},
+                             Sort{"results_sort_rank_500k_rows", "Button17"}}) {
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(sort.button));
+        const double seconds = MedianOfThree(*button, fill);
+        std::printf("%s %.3f s (target <= 0.2)\n", sort.name, seconds);
+        std::fflush(stdout);
+    }
+    fill();
 
     char folder_pattern[] = "/tmp/quorvane-bench-results-XXXXXX";
     if (::mkdtemp(folder_pattern) == nullptr) {
@@ -103,9 +146,9 @@ int main(int argc, char** argv) {
     const std::string folder = folder_pattern;
 
     auto* copy = form.findChild<QPushButton*>(QStringLiteral("Button19"));
-    const double copy_seconds = BestOfThree(*copy);
+    const double copy_seconds = MedianOfThree(*copy);
     const qsizetype copied = QGuiApplication::clipboard()->text().size();
-    std::printf("results_copy_500k_rows %.3f s (target < 1; %lld characters)\n", copy_seconds,
+    std::printf("results_copy_500k_rows %.3f s (target <= 0.2; %lld characters)\n", copy_seconds,
                 static_cast<long long>(copied));
 
     struct Save {
@@ -118,12 +161,12 @@ int main(int argc, char** argv) {
         const std::string path = folder + "/" + save.file;
         answer = QString::fromStdString(path);
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(save.button));
-        const double seconds = BestOfThree(*button);
+        const double seconds = MedianOfThree(*button);
         if (!last_message.startsWith(QStringLiteral("File save : "))) {
             std::fprintf(stderr, "%s failed: %s\n", save.name, qPrintable(last_message));
             return 1;
         }
-        std::printf("%s %.3f s (target < 1; %ju bytes)\n", save.name, seconds,
+        std::printf("%s %.3f s (target <= 0.2; %ju bytes)\n", save.name, seconds,
                     static_cast<std::uintmax_t>(std::filesystem::file_size(path)));
     }
     std::filesystem::remove_all(folder);

@@ -188,6 +188,20 @@ class Window {
                 Milliseconds(watch_.Longest())};
     }
 
+    // "List!" of the text in the box: the time from the click to the filled table, and the
+    // longest wait of the event loop meanwhile (the reading of the text, the count, the ranking
+    // and the table's update included).
+    std::pair<double, double> List() {
+        QApplication::processEvents();
+        watch_.Start();
+        const Clock::time_point start = Clock::now();
+        Click("Button5");
+        const Clock::duration took = Clock::now() - start;
+        watch_.Stop();
+        QApplication::processEvents();
+        return {Milliseconds(took) / 1000, Milliseconds(watch_.Longest())};
+    }
+
     // A letter typed at `position`: the time from the key to the painted box, and the longest
     // wait of the event loop until things settle.
     std::pair<double, double> Type(int position) {
@@ -227,17 +241,24 @@ void PrintMemory(Window& window, const QString& path) {
     window.Click("Button5");
     QApplication::processEvents();
     const double listed_mb = static_cast<double>(ResidentKilobytes() - before) * 1024 / 1e6;
-    std::printf("window_memory_100mb_open_and_listed %.0f MB (%.2f x the text)\n", listed_mb,
-                listed_mb / text_mb);
+    std::printf(
+        "window_memory_100mb_open_and_listed %.0f MB (%.2f x the text; target <= 4; above "
+        "the empty window)\n",
+        listed_mb, listed_mb / text_mb);
+    std::printf("window_memory_process_100mb_open_and_listed %.0f MB (%.2f x the text)\n",
+                static_cast<double>(ResidentKilobytes()) * 1024 / 1e6,
+                static_cast<double>(ResidentKilobytes()) * 1024 / 1e6 / text_mb);
     window.Click("Button2");
     QApplication::processEvents();
     malloc_trim(0);
 }
 
-// Opens `path` three times (the median time, the worst wait), then types a letter at the start,
-// the middle and the end.
-void PrintOpenAndTyping(Window& window, const char* name, const QString& path,
-                        const char* open_target) {
+// Opens `path` three times (the median time, the worst wait), types a letter at the start, the
+// middle and the end, then lists the words three times (the median time, the worst wait), a
+// letter typed before each run so that each reads the text anew.
+void PrintOpenTypingAndList(Window& window, const char* name, const QString& path,
+                            const char* open_target, const char* list_target,
+                            const char* list_wait_target) {
     std::vector<double> times;
     std::vector<double> cpu_times;
     double worst_wait = 0;
@@ -262,6 +283,17 @@ void PrintOpenAndTyping(Window& window, const char* name, const QString& path,
         std::printf("window_type_%s_%s %.1f ms (target <= 100; longest wait %.1f ms)\n", name,
                     place, key_ms, wait);
     }
+    std::vector<double> list_times;
+    double list_wait = 0;
+    for (int run = 0; run < 3; ++run) {
+        window.Type(run);
+        const auto [seconds, wait] = window.List();
+        list_times.push_back(seconds);
+        list_wait = std::max(list_wait, wait);
+    }
+    std::sort(list_times.begin(), list_times.end());
+    std::printf("window_list_%s %.3f s%s\n", name, list_times[1], list_target);
+    std::printf("window_list_%s_longest_wait %.1f ms%s\n", name, list_wait, list_wait_target);
     std::fflush(stdout);
 }
 
@@ -308,11 +340,14 @@ void PrintListFigures(quorvane::TForm1& form, Window& window) {
         longest_gap = std::max(longest_gap, watch.Longest());
         longest_loop_gap = std::max(longest_loop_gap, watch.LongestInLoop());
     }
-    std::printf("window_list_20mb %.3f s (target <= 1.5)\n", Milliseconds(best_run) / 1000);
+    std::printf("window_list_20mb_english_like %.3f s (target <= 0.3)\n",
+                Milliseconds(best_run) / 1000);
     std::printf("window_list_rows %d rows\n", table->model()->rowCount());
     std::printf("window_loop_longest_event_gap %.1f ms (target <= 50)\n",
                 Milliseconds(longest_loop_gap));
-    std::printf("window_longest_event_gap %.1f ms\n", Milliseconds(longest_gap));
+    std::printf(
+        "window_longest_event_gap %.1f ms (target <= 50; from the click to the filled table)\n",
+        Milliseconds(longest_gap));
 
     // The same text once more, unchanged since the last run: nothing to read again.
     {
@@ -405,9 +440,11 @@ int main(int argc, char** argv) {
 
     PrintMemory(window, large);
     const char* real_name = argc > 1 ? "20mb_real" : "20mb_english_like";
-    PrintOpenAndTyping(window, real_name, real, " (target <= 1.0)");
-    PrintOpenAndTyping(window, "1mb_word", word, "");
-    PrintOpenAndTyping(window, "20mb_one_line", line, " (target <= 1.0)");
+    PrintOpenTypingAndList(window, real_name, real, " (target <= 1.0)", " (target <= 0.3)",
+                           " (target <= 50)");
+    PrintOpenTypingAndList(window, "1mb_word", word, "", "", " (target <= 100)");
+    PrintOpenTypingAndList(window, "20mb_one_line", line, " (target <= 1.0)", "",
+                           " (target <= 100)");
     window.Click("Button2");
     PrintListFigures(form, window);
     return 0;

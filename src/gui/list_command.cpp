@@ -18,13 +18,12 @@
 #include "core/base/integer.h"
 #include "core/base/large_memory.h"
 #include "core/table/ranking.h"
+#include "gui/background_job.h"
 #include "gui/control_text.h"
 #include "gui/grid_model.h"
 #include "gui/user_dialogs.h"
 
 namespace quorvane {
-
-namespace {
 
 // The progress bar's steps: one per word examined from the position the bar had, up to the
 // number of space-separated words. The position is never reset between runs. Counts beyond the
@@ -64,6 +63,11 @@ class ProgressSteps {
     int maximum_;
     int start_;
 };
+
+namespace {
+
+// Tables of fewer words than this rank in a few milliseconds.
+constexpr std::size_t kRankWithoutEventsBelow = 20'000;
 
 WordFilters ReadFilters(const FilterControls& controls) {
     return WordFilters{.length_on = controls.length_on.isChecked(),
@@ -118,28 +122,82 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
     };
     ProgressSteps progress(context_.progress, text_.words);
     ListRun run(mode, *text_.utf8, ignore_numbers);
-    for (;;) {
-        run.SetFilters(ReadFilters(context_.filters));
-        const bool finished = run.AdvanceUntil(std::chrono::steady_clock::now() + kSlice);
-        progress.Show(run.WordsExamined());
-        if (finished)
-            break;
-        QCoreApplication::processEvents();
-        if (!WaitWhileTextLoads(true) || context_.cancel_requested)
-            break;
-        if (ReadTextIfChanged())
-            run.TextChanged(*text_.utf8);
-    }
+    BackgroundJob worker;
+    CountOnWorker(worker, run, progress);
     // The Seek List as it stands now: nested commands may have changed it during the count.
     const std::vector<std::string> seek_list = mode == ListMode::kOnlySeekList
                                                    ? SeekListItems(context_.seek_list)
                                                    : std::vector<std::string>{};
-    context_.grid.Mutate(
-        [&](Grid& grid) { WriteRunToGrid(grid, run, seek_list, context_.collation); });
-    ReadTextIfChanged();
+    // The ranking and the new table's rows are made on the worker; meanwhile every command acts
+    // on the table as it was.
+    RankedRun ranked;
+    worker.Start([&] { ranked = RankedRun(run, seek_list, context_.collation); });
+    // A small table ranks in less time than an event-loop pass is worth.
+    if (run.Table().Size() < kRankWithoutEventsBelow) {
+        worker.Wait();
+    } else {
+        worker.ServeEventsUntilDone();
+    }
+    worker.RethrowError();
+    context_.grid.Mutate([&](Grid& grid) { ranked.MoveInto(grid); });
+    ReadChangedTextServingEvents();
     context_.word_count.setText(QStringLiteral("space separated words: ") +
                                 QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
+}
+
+// The worker counts the text a part at a time; between parts, with the worker idle, this thread
+// decides what becomes of the part just counted. Everything the user did while it was counted
+// (Cancel, Exit, an edit of the text) acts as if done before it: the part is dropped, so the run
+// holds exactly the words the progress bar showed. Filters are read just before a part is added.
+void ListCommand::CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress) {
+    bool commit = false;
+    bool first = true;
+    for (;;) {
+        worker.Start([&run, commit] {
+            if (commit)
+                run.CommitPart();
+            run.CountPart();
+        });
+        // The first part is short: counted before any event is served, so that the progress
+        // bar has moved when the user first sees the run.
+        if (first) {
+            worker.Wait();
+        } else {
+            worker.ServeEventsUntilDone();
+        }
+        worker.RethrowError();
+        if (!first) {
+            if (!WaitWhileTextLoads(true) || context_.cancel_requested) {
+                run.DiscardPart();
+                return;
+            }
+            // A text edited during the run is read while events are served; "Cancel" or Exit
+            // meanwhile stop the run as they would have before.
+            const bool changed = ReadChangedTextServingEvents();
+            if (context_.terminating || context_.cancel_requested) {
+                run.DiscardPart();
+                return;
+            }
+            if (changed) {
+                run.DiscardPart();
+                run.TextChanged(*text_.utf8);
+                commit = false;
+                continue;
+            }
+        }
+        first = false;
+        run.SetFilters(ReadFilters(context_.filters));
+        progress.Show(run.WordsExamined() + run.PartWords());
+        if (run.PartEndsText()) {
+            // Adding the last part takes a few milliseconds: not worth an event-loop pass.
+            worker.Start([&run] { run.CommitPart(); });
+            worker.Wait();
+            worker.RethrowError();
+            return;
+        }
+        commit = true;
+    }
 }
 
 // False when the program is ending.
@@ -154,6 +212,17 @@ bool ListCommand::ReadTextIfChanged() {
     if (text_.utf8 && text_.revision == context_.memo_text.Revision())
         return false;
     text_ = context_.memo_text.Read();
+    return true;
+}
+
+bool ListCommand::ReadChangedTextServingEvents() {
+    if (text_.utf8 && text_.revision == context_.memo_text.Revision())
+        return false;
+    const MemoTextCache::Text* text =
+        context_.memo_text.ReadServingEvents([this] { return context_.terminating; });
+    if (text == nullptr)
+        return false;
+    text_ = *text;
     return true;
 }
 

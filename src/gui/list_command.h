@@ -1,4 +1,4 @@
-// The List command as the main window runs it: counting in short slices on the UI thread.
+// The List command as the main window runs it: counting and ranking on a worker thread.
 #pragma once
 
 #include <chrono>
@@ -17,8 +17,10 @@ class QWidget;
 
 namespace quorvane {
 
+class BackgroundJob;
 class Collation;
 class GridModel;
+class ProgressSteps;
 class UserDialogs;
 
 // The filter controls of the Preferences page that a run reads between its slices.
@@ -50,19 +52,18 @@ struct ListCommandContext {
 };
 
 // One press of "List!": the "All words" part if RadioButton1 is checked, then the "Only Seek List"
-// part if RadioButton2 is checked by then. A part counts the words of Memo1 in slices of about
-// kSlice; between slices it moves the progress bar, lets pending events run, stops early on
-// "Cancel" or when the program is ending, takes up an edited text at the next word number and
-// reads the length and vowel settings again. A text that "Open text" is putting into Memo1 is
-// what the user means to count: the command waits for it (serving events) before it starts and
-// before it takes up a changed text, and never reads a half-loaded one. Only the end of a part
-// writes the table and Label4;
-// an error (a length limit that is not an integer) abandons the part with both unchanged and
-// goes on to the caller. ProgressBar1 and Button7 are shown only while a part counts.
+// part if RadioButton2 is checked by then. A part counts the words of Memo1 on a worker thread, a
+// part of the text at a time, while the UI thread serves events; between parts it moves the
+// progress bar, stops early on "Cancel" or when the program is ending, takes up an edited text
+// at the next word number and reads the length and vowel settings again. The ranking and the
+// new table's rows are made on the worker too; the UI thread swaps the finished table in. A text
+// that "Open text" is putting into Memo1 is what the user means to count: the command waits for it
+// (serving events) before it starts and before it takes up a changed text, and never reads a
+// half-loaded one. Only the end of a part writes the table and Label4; an error (a length limit
+// that is not an integer) abandons the part with both unchanged and goes on to the caller.
+// ProgressBar1 and Button7 are shown only while a part counts.
 class ListCommand {
   public:
-    static constexpr std::chrono::milliseconds kSlice{15};
-
     explicit ListCommand(ListCommandContext context) : context_(context) {}
 
     void Run();
@@ -71,7 +72,12 @@ class ListCommand {
     void ListAllWords();
     void ListOnlySeekList();
     void Count(ListMode mode, bool ignore_numbers);
+    void CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress);
+    // Both read Memo1's text if it changed since it was read last; true when it had. The first
+    // read of a part waits for the text (the first events of a run come after its first part is
+    // counted); later ones serve events meanwhile.
     bool ReadTextIfChanged();
+    bool ReadChangedTextServingEvents();
     bool WaitWhileTextLoads(bool stop_on_cancel);
 
     ListCommandContext context_;

@@ -77,7 +77,11 @@ void MemoEdit::InsertText(QStringView text) {
 }
 
 std::string MemoEdit::Utf8() const {
-    return memo::ExactUtf8(loading_ ? *loading_->previous : *document());
+    return memo::ExactUtf8(DocumentForCommands());
+}
+
+const QTextDocument& MemoEdit::DocumentForCommands() const {
+    return loading_ ? *loading_->previous : *document();
 }
 
 // --- Opening in slices -----------------------------------------------------------------------

@@ -43,6 +43,8 @@ class MemoEdit : public QPlainTextEdit {
     QString Text() const { return memo::ExactText(*document()); }
     // The exact text in UTF-8 that the commands read: while a text loads, the text before it.
     std::string Utf8() const;
+    // The document that Utf8 reads.
+    const QTextDocument& DocumentForCommands() const;
 
     // Opening a text in slices: the box shows the new text as it comes, read-only; CancelLoad
     // puts the previous text back as it was (text, caret, undo steps). `utf8` must be UTF-8.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,13 @@ class MemoTextCache {
 
     // The memo's current text.
     const Text& Read();
+
+    // The memo's current text, read a slice of about kReadSlice at a time with events served
+    // between slices, its words counted on a worker thread meanwhile: a large text costs the
+    // window no long wait. A change of the text meanwhile starts the read again. Returns nullptr
+    // when `stop()` turns true between slices.
+    const Text* ReadServingEvents(const std::function<bool()>& stop);
+    static constexpr int kReadSliceMs = 10;
 
   private:
     const MemoEdit& memo_;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "core/io/results_file.h"
 #include "core/table/grid_export.h"
@@ -66,10 +67,17 @@ void TForm1::Button18Click() {
 }
 
 void TForm1::Button19Click() {
-    // The whole table, whatever the user has selected in it.
-    const std::string text = FormatGridForClipboard(grid_model_->grid());
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The whole table, whatever the user has selected in it, as UTF-8 plain text: written
+    // straight into the clipboard's bytes, with no UTF-16 copy of a table of many megabytes.
+    const Grid& grid = grid_model_->grid();
+    QByteArray text(static_cast<qsizetype>(FormattedGridSize(grid, kClipboardSeparator)),
+                    Qt::Uninitialized);
+    FormatGridRowsInto(grid, kClipboardSeparator, text.data());
+    auto* clipboard_data = new QMimeData;
+    // Both names of plain text: QMimeData::hasText looks for the one, X11 offers the other.
+    clipboard_data->setData(QStringLiteral("text/plain"), text);
+    clipboard_data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    QGuiApplication::clipboard()->setMimeData(clipboard_data);
 }
 
 }  // namespace quorvane

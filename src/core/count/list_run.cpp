@@ -15,6 +15,10 @@ namespace {
 // milliseconds end close to their deadline.
 constexpr std::size_t kSliceBytes = 128u << 10;
 
+// Bytes of a part: long enough that adding the part's words to the run's table costs little
+// next to counting them, short enough that a part takes a few milliseconds.
+constexpr std::size_t kPartBytes = 1u << 20;
+
 }  // namespace
 
 bool WordFilter::Passes(std::string_view word) const {
@@ -140,6 +144,62 @@ bool ListRun::AdvanceUntil(std::chrono::steady_clock::time_point deadline) {
             return false;
     }
     return true;
+}
+
+std::uint64_t ListRun::CountPart() {
+    part_.reset();
+    const SeparatorSet& separators = SeparatorSetOf(separators_);
+    auto skip_separators = [&](std::size_t at) {
+        while (at < text_.size() && separators[static_cast<unsigned char>(text_[at])])
+            ++at;
+        return at;
+    };
+    const std::size_t begin = skip_separators(std::min(next_, text_.size()));
+    if (begin == text_.size()) {
+        part_ = Part{.words = 0, .next = begin, .counted = counted_, .last = true};
+        return 0;
+    }
+    std::size_t end = std::min(text_.size(), begin + kPartBytes);
+    while (end < text_.size() && !separators[static_cast<unsigned char>(text_[end])])
+        ++end;
+    buffer_.Resize(end - begin);
+    std::memcpy(buffer_.Data(), text_.data() + begin, end - begin);
+    slice_.Clear();
+    const std::uint64_t words = slice_.CountChunk(buffer_.View(), counted_, separators_).words;
+    part_ = Part{.words = words,
+                 .next = end,
+                 .counted = counted_ + (end - begin) + 1,
+                 .last = skip_separators(end) == text_.size()};
+    return words;
+}
+
+std::uint64_t ListRun::PartWords() const {
+    if (!part_)
+        return 0;
+    return part_->words + (part_->last ? 1 : 0);
+}
+
+void ListRun::CommitPart() {
+    if (!part_)
+        return;
+    const Part part = *part_;
+    part_.reset();
+    if (part.words > 0) {
+        if (Filtering()) {
+            table_.MergeFrom(slice_, [this](std::string_view word) { return PassesFilters(word); });
+        } else if (table_.Size() == 0) {
+            std::swap(table_, slice_);  // nothing to add to
+        } else {
+            table_.MergeFrom(slice_);
+        }
+    }
+    examined_ += part.words;
+    next_ = part.next;
+    counted_ = part.counted;
+    if (part.last) {
+        ++examined_;  // the empty extraction at the end of the text
+        finished_ = true;
+    }
 }
 
 std::vector<std::uint32_t> SeekListEntries(const WordTable& table,

@@ -64,6 +64,26 @@ class ListRun {
     // step at least.
     bool AdvanceUntil(std::chrono::steady_clock::time_point deadline);
 
+    // Counting in parts, for a caller that counts on another thread and decides between parts
+    // what becomes of each: commit or discard a pending part before Advance or TextChanged.
+    //
+    // Counts the next part of the text (whole words, about 1 MiB) apart from what the run has
+    // counted: nothing changes for the run until CommitPart, and DiscardPart forgets the part
+    // (the text changed, or the run stops, while it was counted). Returns the words of the part.
+    // A part that reaches the end of the text (PartEndsText) finishes the run when committed.
+    // A pending part is discarded first. Not for a finished run.
+    std::uint64_t CountPart();
+    // Adds the pending part as Advance would have counted its words, under the filters set by
+    // now; throws InvalidInteger as Advance does. Without a pending part, does nothing.
+    void CommitPart();
+    void DiscardPart() { part_.reset(); }
+    bool HasPart() const { return part_.has_value(); }
+    // True when the pending part is the end of the text.
+    bool PartEndsText() const { return part_ && part_->last; }
+    // The extractions the pending part adds to WordsExamined: its words, and the empty one at
+    // the end of the text in a part that reaches it.
+    std::uint64_t PartWords() const;
+
     // True once the text has no further word.
     bool Finished() const { return finished_; }
 
@@ -100,6 +120,15 @@ class ListRun {
     TextPosition counted_ = 0;  // the position of the next slice: slices count in run order
     std::uint64_t examined_ = 0;
     bool finished_ = false;
+
+    // A part counted into slice_, not yet added.
+    struct Part {
+        std::uint64_t words = 0;
+        std::size_t next = 0;
+        TextPosition counted = 0;
+        bool last = false;  // no word follows
+    };
+    std::optional<Part> part_;
 };
 
 // The entry numbers of the Seek List items that equal a counted word but for the case of ASCII

@@ -384,20 +384,33 @@ FormattedRanking Ranking::Format(std::string_view separator, unsigned threads) c
     return text;
 }
 
+namespace {
+
+void WriteHeader(Grid& grid) {
+    grid.SetCell(0, 0, "Word");
+    grid.SetCell(1, 0, "Frequency");
+    grid.SetCell(2, 0, "Rank");
+}
+
+Ranking RankingOf(const ListRun& run, std::span<const std::string> seek_list,
+                  const Collation& collation) {
+    if (run.Mode() == ListMode::kAllWords)
+        return Ranking(run.Table(), WordFilter{}, collation);
+    const std::vector<std::uint32_t> entries = SeekListEntries(run.Table(), seek_list);
+    return Ranking(run.Table(), entries, collation);
+}
+
+}  // namespace
+
 void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
-    auto write_header = [&grid] {
-        grid.SetCell(0, 0, "Word");
-        grid.SetCell(1, 0, "Frequency");
-        grid.SetCell(2, 0, "Rank");
-    };
     if (ranking.Size() == 0) {
         grid.ClearAll();
-        write_header();
+        WriteHeader(grid);
         return;
     }
     std::vector<Grid::Row>& rows = grid.Rows();
     rows.assign(ranking.Size() + 1, Grid::Row{});
-    write_header();
+    WriteHeader(grid);
     for (std::size_t i = 0; i < ranking.Size(); ++i) {
         rows[i + 1] = Grid::Row{std::string(ranking.Word(i)), DecimalText(ranking.Count(i)),
                                 DecimalText(i + 1)};
@@ -406,12 +419,25 @@ void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
 
 void WriteRunToGrid(Grid& grid, const ListRun& run, std::span<const std::string> seek_list,
                     const Collation& collation) {
-    if (run.Mode() == ListMode::kAllWords) {
-        WriteRankingToGrid(grid, Ranking(run.Table(), WordFilter{}, collation));
+    WriteRankingToGrid(grid, RankingOf(run, seek_list, collation));
+}
+
+RankedRun::RankedRun(const ListRun& run, std::span<const std::string> seek_list,
+                     const Collation& collation) {
+    const Ranking ranking = RankingOf(run, seek_list, collation);
+    if (ranking.Size() == 0)
+        return;
+    rows_.emplace(0);
+    WriteRankingToGrid(*rows_, ranking);
+}
+
+void RankedRun::MoveInto(Grid& grid) {
+    if (!rows_) {
+        grid.ClearAll();
+        WriteHeader(grid);
         return;
     }
-    const std::vector<std::uint32_t> entries = SeekListEntries(run.Table(), seek_list);
-    WriteRankingToGrid(grid, Ranking(run.Table(), entries, collation));
+    std::swap(grid, *rows_);
 }
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +73,23 @@ class Ranking {
 // rows with their ranks; the grid then has Size() + 1 rows. With no row, every cell is emptied,
 // the header row is written and the row count stays.
 void WriteRankingToGrid(Grid& grid, const Ranking& ranking);
+
+// What a List run ranked, ready to go into the results table: made apart from the table (for
+// example on a worker thread while the table is in use), then moved into it in a moment.
+class RankedRun {
+  public:
+    // Makes the table's new content from what `run` counted, as WriteRunToGrid writes it.
+    RankedRun(const ListRun& run, std::span<const std::string> seek_list,
+              const Collation& collation);
+    RankedRun() = default;
+
+    // Gives `grid` the content WriteRunToGrid would have given it; the grid's rows before
+    // (when they were replaced) are left here.
+    void MoveInto(Grid& grid);
+
+  private:
+    std::optional<Grid> rows_;  // empty when the run ranked no row
+};
 
 // Writes what `run` counted, finished or stopped early: in the "All words" mode every counted
 // word; in the "Only Seek List" mode the SeekListEntries of `seek_list`.

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/error.h"
@@ -388,6 +390,96 @@ TEST(ListRunTest, StoppedRunWritesARankedPartialTable) {
     EXPECT_EQ(grid.RowCount(), 4u);
     EXPECT_EQ(DataRows(grid),
               (std::vector<Grid::Row>{{"one", "2", "1"}, {"two", "1", "2"}, {"three", "1", "3"}}));
+}
+
+// A text of several parts: "w0 w1 ... " cycling through `distinct` words, `count` in all.
+std::string CycledWords(int count, int distinct) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "w" + std::to_string(i % distinct) + (i % 16 == 15 ? "\r\n" : " ");
+    return text;
+}
+
+// Counting in parts as the window does: each part committed or, on `discard(part number)`,
+// dropped and counted again; the result is that of counting in one go.
+TEST(ListRunTest, PartsCommittedOrDroppedAndRecountedGiveTheSameResultAsOneGo) {
+    const std::string text = CycledWords(700'000, 90'000) + "tail";
+    ListRun whole(ListMode::kAllWords, text);
+    ASSERT_TRUE(whole.Advance(UINT64_MAX));
+    Grid expected;
+    WriteRunToGrid(expected, whole, {}, Root());
+
+    const std::vector<std::pair<const char*, std::function<bool(int)>>> plans = {
+        {"every part committed", [](int) { return false; }},
+        {"every other part dropped first", [](int part) { return part % 2 == 0; }},
+    };
+    for (const auto& [name, drop] : plans) {
+        SCOPED_TRACE(name);
+        ListRun run(ListMode::kAllWords, text);
+        int parts = 0;
+        bool dropped = false;
+        while (!run.Finished()) {
+            const std::uint64_t before = run.WordsExamined();
+            run.CountPart();
+            ASSERT_TRUE(run.HasPart());
+            EXPECT_EQ(run.WordsExamined(), before);  // nothing counted before the commit
+            if (!dropped && drop(parts)) {
+                run.DiscardPart();
+                dropped = true;
+                continue;
+            }
+            dropped = false;
+            const std::uint64_t part_words = run.PartWords();
+            run.CommitPart();
+            EXPECT_EQ(run.WordsExamined(), before + part_words);
+            ++parts;
+        }
+        EXPECT_GT(parts, 3);
+        EXPECT_EQ(run.WordsExamined(), whole.WordsExamined());
+        Grid grid;
+        WriteRunToGrid(grid, run, {}, Root());
+        EXPECT_EQ(grid.Rows(), expected.Rows());
+    }
+}
+
+// What the window does when the text is edited while a part is counted: the part is dropped and
+// the run goes on at the next word number of the new text.
+TEST(ListRunTest, PartDroppedForANewTextLeavesOnlyTheCommittedWords) {
+    const std::string old_text = CycledWords(400'000, 1);  // "w0" throughout
+    std::string new_text;
+    for (int i = 0; i < 400'000; ++i)
+        new_text += "new ";
+    ListRun run(ListMode::kAllWords, old_text);
+    run.CountPart();
+    run.CommitPart();
+    const std::uint64_t committed = run.WordsExamined();
+    ASSERT_GT(committed, 0u);
+    run.CountPart();
+    run.DiscardPart();
+    run.TextChanged(new_text);
+    while (!run.Finished()) {
+        run.CountPart();
+        run.CommitPart();
+    }
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"w0", committed}, {"new", 400'000 - committed}}));
+}
+
+// Filters decide about a part's new words when it is committed, as they stand then.
+TEST(ListRunTest, FiltersSetBeforeACommitDecideThePartsNewWords) {
+    const std::string text = "ab ab abc ab abcd";
+    ListRun run(ListMode::kAllWords, text);
+    run.CountPart();
+    ASSERT_TRUE(run.PartEndsText());
+    run.SetFilters(Length("3", "3"));
+    run.CommitPart();
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.WordsExamined(), 6u);
+    EXPECT_EQ(WordsOf(run.Table()), (Words{{"abc", 1}}));
+
+    ListRun invalid(ListMode::kAllWords, text);
+    invalid.CountPart();
+    invalid.SetFilters(Length("x", "3"));
+    EXPECT_THROW(invalid.CommitPart(), Error);
 }
 
 TEST(ListRunTest, CountsEveryWordBeyond65535) {

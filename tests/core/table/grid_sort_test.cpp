@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/error.h"
@@ -217,6 +219,71 @@ TEST(SortRowsAlphabeticallyTest, FollowsTheLocale) {
         for (const Grid::Row& data : DataRows(grid))
             words.push_back(data[0]);
         EXPECT_EQ(words, row.words);
+    }
+}
+
+// The rows in the order of a stable sort by Collation::SortKey, the plain definition of the
+// alphabetical order.
+std::vector<Grid::Row> SortedBySortKeys(const std::vector<Grid::Row>& rows,
+                                        const Collation& collation) {
+    std::vector<std::pair<std::string, Grid::Row>> keyed;
+    for (const Grid::Row& row : rows)
+        keyed.emplace_back(collation.SortKey(row[0]), row);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Grid::Row> sorted;
+    for (auto& [key, row] : keyed)
+        sorted.push_back(std::move(row));
+    return sorted;
+}
+
+TEST(SortRowsAlphabeticallyTest, MixedTableSortsAsByIcuSortKeysInEveryLocale) {
+    // ASCII words that share long prefixes, differ in case only or by punctuation, words with
+    // letters beyond ASCII placed among them, ignorable characters and empty cells; each word
+    // several times, so that equal texts show whether their rows keep their order.
+    const std::vector<std::string> words = {"apple",
+                                            "Apple",
+                                            "APPLE",
+                                            "applesauce",
+                                            "applesaucex",
+                                            "applesaucey",
+                                            "apples",
+                                            "\xC3\xA4pple",
+                                            "\xC3\xA9"
+                                            "clair",
+                                            "eclair",
+                                            "Eclair",
+                                            "zebra",
+                                            "Zorro",
+                                            "\xC3\x84rlig",
+                                            "arlig",
+                                            "",
+                                            "\x01",
+                                            "\xC2\xAD",
+                                            "co-op",
+                                            "coop",
+                                            "x1y",
+                                            "42",
+                                            "ch",
+                                            "cz",
+                                            "hus",
+                                            "\xD0\xB4\xD0\xBE\xD0\xBC",
+                                            "stra\xC3\x9F"
+                                            "e",
+                                            "strasse",
+                                            "\xFF\xFE"};
+    std::vector<Grid::Row> rows;
+    for (int i = 0; i < 400; ++i) {
+        rows.push_back(
+            {words[static_cast<std::size_t>(i * 7) % words.size()], std::to_string(i), ""});
+    }
+    for (const char* locale : {"", "de_DE.UTF-8", "sv_SE.UTF-8", "cs_CZ.UTF-8", "da_DK.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const Collation collation(locale);
+        Grid grid = GridOf(rows);
+        SortRowsAlphabetically(grid, 0, collation);
+        EXPECT_EQ(grid.RowAt(0), kHeader);
+        EXPECT_EQ(DataRows(grid), SortedBySortKeys(rows, collation));
     }
 }
 
