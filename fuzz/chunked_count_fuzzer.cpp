@@ -259,6 +259,13 @@ void CheckInputs(std::span<const std::string_view> contents, std::size_t chunk_b
 
 }  // namespace
 
+// Every run makes several word tables of 32 KB and frees them: with AddressSanitizer's usual
+// 256 MB quarantine each table lands on fresh pages, and the page faults take half of a run.
+// 4 MB still holds the memory freed by the last dozen runs.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=4";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
         return 0;
