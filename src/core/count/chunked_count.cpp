@@ -17,7 +17,8 @@ void ChunkBuffer::Resize(std::size_t size) {
 }
 
 void ChunkBuffer::Reserve(std::size_t capacity) {
-    if (capacity <= capacity_)
+    // A buffer that never held anything has its padding too: an empty chunk is read from it.
+    if (capacity <= capacity_ && bytes_ != nullptr)
         return;
     // Ordinary pages: a buffer is a few hundred kilobytes, and AllocateLarge's huge pages would
     // each be cleared whole at their first touch.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/count/chunked_count.h"
 #include "core/text/chunk_scanner.h"
 
 namespace quorvane {
@@ -227,6 +228,16 @@ TEST(WordTableTest, CountChunkTellsWordsAndTheFirstNonAsciiByte) {
     EXPECT_EQ(accented.first_non_ascii, 74u);
     EXPECT_EQ(Count(table, "").words, 0u);
     EXPECT_EQ(Count(table, " ;, ").words, 0u);
+}
+
+TEST(WordTableTest, CountsAnEmptyChunkFromABufferThatNeverGrew) {
+    ChunkBuffer buffer;
+    buffer.Resize(0);
+    ASSERT_NE(buffer.Data(), nullptr);
+    EXPECT_EQ(buffer.Data()[0], '\0');  // its padding is readable from the start
+    WordTable table;
+    table.CountChunk(buffer.View(), 0, Separators::kStandard);
+    EXPECT_EQ(table.Size(), 0u);
 }
 
 TEST(WordTableTest, CountsDigitsAsSeparatorsUnderTheirRule) {
