@@ -262,10 +262,13 @@ Utf8Reader::Utf8Reader(const QTextDocument& document)
 void Utf8Reader::Append(QStringView text) {
     if (text.isEmpty())
         return;
-    const std::size_t old = out_.size();
-    out_.resize(old + static_cast<std::size_t>(encoder_.requiredSpace(text.size())));
-    char* end = encoder_.appendToBuffer(out_.data() + old, text);
-    out_.resize(static_cast<std::size_t>(end - out_.data()));
+    // Encoded into a small buffer first: growing the text by the worst case (three bytes a unit)
+    // would write zeros over three times the text, the slowest part of reading it.
+    const auto room = static_cast<std::size_t>(encoder_.requiredSpace(text.size()));
+    if (piece_.size() < room)
+        piece_.resize(room);
+    const char* end = encoder_.appendToBuffer(piece_.data(), text);
+    out_.append(piece_.data(), static_cast<std::size_t>(end - piece_.data()));
 }
 
 bool Utf8Reader::ReadSome(int budget_ms) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 #include <QStringEncoder>
@@ -114,6 +115,7 @@ class Utf8Reader {
     Break default_kind_;
     QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     std::string out_;
+    std::vector<char> piece_;  // one piece encoded, before it joins out_
 };
 
 // The whole exact text of `document` as UTF-8, at once.

@@ -1,6 +1,9 @@
 // The word scanner: separator sets and word routines over UTF-8 bytes.
 #include "core/text/word_scanner.h"
 
+#include <bit>
+#include <cstring>
+
 namespace quorvane {
 
 namespace {
@@ -24,6 +27,14 @@ constexpr bool IsCountSeparator(char c) {
     return c == ' ' || c == '\r' || c == '\n';
 }
 
+// Bit 7 of each byte of `bytes` that equals `c`, and no other bit (exact, unlike the usual
+// zero-byte test, which may also mark the byte above a match).
+constexpr std::uint64_t ByteEquals(std::uint64_t bytes, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t x = bytes ^ (0x0101010101010101 * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 constexpr char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
@@ -42,10 +53,25 @@ const SeparatorSet& SeparatorSetOf(Separators separators) {
 }
 
 std::uint64_t CountWords(std::string_view text) {
+    // Eight bytes at a time (the text box's whole text is counted while the window waits): a word
+    // starts at each byte that does not separate and follows one that does. Bit 7 of each byte
+    // of `separates` marks a separator; bit 7 of `before` the byte before it.
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
     std::uint64_t count = 0;
-    bool previous_separates = true;
-    for (char c : text) {
-        bool separates = IsCountSeparator(c);
+    std::uint64_t carry = 0x80;  // the text starts as if after a separator
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, text.data() + i, 8);
+        const std::uint64_t separates =
+            ByteEquals(bytes, ' ') | ByteEquals(bytes, '\r') | ByteEquals(bytes, '\n');
+        const std::uint64_t before = (separates << 8) | carry;
+        count += static_cast<std::uint64_t>(std::popcount(~separates & before & kHigh));
+        carry = separates >> 56;
+    }
+    bool previous_separates = carry != 0;
+    for (; i < text.size(); ++i) {
+        const bool separates = IsCountSeparator(text[i]);
         count += previous_separates && !separates;
         previous_separates = separates;
     }

@@ -62,6 +62,27 @@ TEST(WordScannerTest, CountWordsCountsSpaceSeparatedWords) {
     }
 }
 
+TEST(WordScannerTest, CountWordsIsTheSameWhereverTheTextSplitsIntoBlocksOfEightBytes) {
+    // Words and separators of every length at every offset: each word starts after a separator
+    // byte that may be the last of the block before.
+    const std::string pieces[] = {" ",  "\r\n",     "\n", "\r",       "a",
+                                  "bc", "\xC3\xA9", "\t", "defghijkl"};
+    for (const std::string& lead : {""s, "x"s, "  "s, "abc"s, " ab "s, "abcdefg"s}) {
+        std::string text = lead;
+        std::uint64_t words = CountWords(lead);
+        bool after_separator = lead.empty() || lead.back() == ' ';
+        for (int i = 0; i < 60; ++i) {
+            const std::string& piece = pieces[(i * 7 + lead.size()) % std::size(pieces)];
+            const bool separates = piece[0] == ' ' || piece[0] == '\r' || piece[0] == '\n';
+            words += after_separator && !separates;
+            after_separator = separates;
+            text += piece;
+            SCOPED_TRACE("after " + std::to_string(text.size()) + " bytes led by \"" + lead + "\"");
+            ASSERT_EQ(CountWords(text), words);
+        }
+    }
+}
+
 TEST(WordScannerTest, SeparatorSetsHoldExactlyTheirBytes) {
     const std::set<int> separators = ExpectedSeparators();
     for (int byte = 0; byte < 256; ++byte) {
