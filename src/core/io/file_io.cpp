@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/base/error.h"
+#include "core/io/file_descriptor.h"
 
 namespace quorvane {
 
@@ -20,23 +21,6 @@ namespace {
 
 // The kernel follows at most this many symbolic links in one path.
 constexpr int kMaxLinks = 40;
-
-// Closes a descriptor when it goes out of scope, unless released.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
 
 // Removes the temporary file unless the save went through.
 class TemporaryFile {

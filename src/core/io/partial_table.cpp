@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/io/file_descriptor.h"
 #include "core/io/input_count.h"
 #include "core/text/utf8.h"
 #include "core/text/word_scanner.h"
@@ -321,13 +322,7 @@ void ReadPartialTableFile(const std::string& path, PartialTableReader& reader) {
     const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw UnableToOpenFile(path, errno);
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd > STDIN_FILENO)
-                ::close(fd);
-        }
-    } closer{fd};
+    const FileDescriptor closer(standard_input ? -1 : fd);
     auto fail = [&path](const PartialTableProblem& problem) {
         std::string reason = problem.line == 0
                                  ? problem.reason

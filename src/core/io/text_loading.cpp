@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "core/base/error.h"
+#include "core/io/file_descriptor.h"
 #include "core/io/file_io.h"
 #include "core/text/utf8.h"
 
@@ -33,21 +34,6 @@ void CheckFileToOpen(const std::string& path, const struct stat& info, std::uint
     if (static_cast<std::uint64_t>(info.st_size) > max_bytes)
         throw UnableToOpenFile(path, "the file is too large for the text box");
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 
