@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <QApplication>
 
@@ -64,6 +65,14 @@ std::optional<std::string> FileToOpen(int argc, char** argv, std::string& error)
     return file;
 }
 
+// `path` from the root, so that Edit2 shows where the file is; as given when the working folder
+// cannot be found (it was removed).
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +97,6 @@ int main(int argc, char** argv) {
     quorvane::Forms forms(collation);
     forms.form1.show();
     if (file)
-        forms.form1.OpenTextFile(std::filesystem::absolute(*file).string());
+        forms.form1.OpenTextFile(AbsolutePath(*file));
     return QApplication::exec();
 }
