@@ -2,6 +2,7 @@
 #include "gui/grid_model.h"
 
 #include <array>
+#include <utility>
 
 namespace quorvane {
 
@@ -62,6 +63,23 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString ShownCellText(QString text) {
+    if (text.size() <= GridCellDelegate::kShownUnits)
+        return text;
+    qsizetype shown = GridCellDelegate::kShownUnits;
+    if (text.at(shown - 1).isHighSurrogate())
+        --shown;
+    text.truncate(shown);
+    text.append(QChar(0x2026));
+    return text;
+}
+
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ShownCellText(std::move(option->text));
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 #include "core/table/grid.h"
 
@@ -51,6 +52,24 @@ class GridModel final : public QAbstractTableModel {
     void AnnounceColumns(int first, int last);
 
     Grid grid_;
+};
+
+// The text a cell of `text` shows: all of it, or, when it is longer than any cell can show, its
+// first GridCellDelegate::kShownUnits UTF-16 units (never half a surrogate pair) and "…".
+QString ShownCellText(QString text);
+
+// Paints the results' cells. Qt lays out the whole of a cell's text to elide it at the cell's
+// width, in time that grows faster than the text: a word of a million letters held the window
+// for most of a second each time the table was painted. Only as much as a screen can show
+// reaches the style, so every cell looks as before.
+class GridCellDelegate final : public QStyledItemDelegate {
+  public:
+    static constexpr qsizetype kShownUnits = 4096;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 }  // namespace quorvane

@@ -71,6 +71,7 @@ TForm1::TForm1(const Collation& collation, QWidget* parent)
     ui_->setupUi(this);
     setWindowTitle(TextFromUtf8(kProgramTitle));
     ui_->StringGrid1->setModel(grid_model_);
+    ui_->StringGrid1->setItemDelegate(new GridCellDelegate(ui_->StringGrid1));
     setWindowIcon(ApplicationIcon());
     ui_->BitBtn1->setIcon(SpreadsheetIcon());
     FinishLayout();

@@ -71,5 +71,29 @@ TEST(GridModelTest, KeepsViewsConsistentThroughGrowthSortsAndFailures) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(GridCellTextTest, ShowsAllOfACellUpToWhatAScreenCanShow) {
+    constexpr qsizetype kLimit = GridCellDelegate::kShownUnits;
+    const QString astral = QString::fromUcs4(U"\U0001D400");  // two UTF-16 units
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("École"), QStringLiteral("École")},
+        {QString(kLimit, u'a'), QString(kLimit, u'a')},
+        {QString(kLimit + 1, u'a'), QString(kLimit, u'a') + ellipsis},
+        {QString(1'000'000, u'a'), QString(kLimit, u'a') + ellipsis},
+        // The limit falls inside a surrogate pair: the pair goes whole.
+        {QString(kLimit - 1, u'a') + astral + u'b', QString(kLimit - 1, u'a') + ellipsis},
+        {QString(kLimit - 2, u'a') + astral + u'b', QString(kLimit - 2, u'a') + astral + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(ShownCellText(c.text).toStdString(), c.shown.toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::test

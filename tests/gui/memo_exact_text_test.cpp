@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 
 #include "core/count/list_run.h"
@@ -302,6 +304,13 @@ TEST_F(LongWordTest, AOneMegabyteWordPastedIsListedAsOneWordAndUndoneInOneStep) 
 
     EXPECT_EQ(MemoText(*Memo1()), word);
     EXPECT_EQ(ShownRows(), (std::vector<Row>{{word, "1", "1"}}));
+    // The table measures (and paints) only the start of the cell, not the whole word.
+    auto* table = Find<QTableView>("StringGrid1");
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    const int measured =
+        table->itemDelegate()->sizeHint(option, table->model()->index(0, 0)).width();
+    EXPECT_LT(measured, table->fontMetrics().horizontalAdvance(QString(5000, u'a')));
     Memo1()->undo();  // the paste is one step
     EXPECT_EQ(MemoText(*Memo1()), "");
 }
