@@ -95,8 +95,7 @@ void ListCommand::Run() {
 
 void ListCommand::ListAllWords() {
     context_.cancel_requested = false;
-    ReadTextIfChanged();
-    if (text_.utf8->empty())
+    if (!ReadTextBeforeCount() || text_.utf8->empty())
         return;
     Count(ListMode::kAllWords, context_.ignore_numbers.isChecked());
 }
@@ -106,8 +105,7 @@ void ListCommand::ListOnlySeekList() {
     if (context_.seek_list.count() == 0) {
         context_.dialogs.Message(QStringLiteral("\"Seek List\" is empty"));
     }
-    ReadTextIfChanged();
-    if (text_.utf8->empty() || context_.seek_list.count() == 0)
+    if (!ReadTextBeforeCount() || text_.utf8->empty() || context_.seek_list.count() == 0)
         return;
     Count(ListMode::kOnlySeekList, false);
 }
@@ -208,11 +206,9 @@ bool ListCommand::WaitWhileTextLoads(bool stop_on_cancel) {
     return !context_.terminating;
 }
 
-bool ListCommand::ReadTextIfChanged() {
-    if (text_.utf8 && text_.revision == context_.memo_text.Revision())
-        return false;
-    text_ = context_.memo_text.Read();
-    return true;
+bool ListCommand::ReadTextBeforeCount() {
+    ReadChangedTextServingEvents();
+    return text_.utf8 != nullptr && !context_.terminating;
 }
 
 bool ListCommand::ReadChangedTextServingEvents() {

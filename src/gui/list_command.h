@@ -73,11 +73,13 @@ class ListCommand {
     void ListOnlySeekList();
     void Count(ListMode mode, bool ignore_numbers);
     void CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress);
-    // Both read Memo1's text if it changed since it was read last; true when it had. The first
-    // read of a part waits for the text (the first events of a run come after its first part is
-    // counted); later ones serve events meanwhile.
-    bool ReadTextIfChanged();
+    // Reads Memo1's text, if it changed since it was read last, while events are served; true
+    // when it had changed.
     bool ReadChangedTextServingEvents();
+    // The read before a part counts: false when the program ends meanwhile. Events are served
+    // while a large text is read, before "Cancel" and the progress bar show; when they show, the
+    // first part has been counted.
+    bool ReadTextBeforeCount();
     bool WaitWhileTextLoads(bool stop_on_cancel);
 
     ListCommandContext context_;

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QVariant>
 
+#include "core/base/large_memory.h"
+
 namespace quorvane::memo {
 
 namespace {
@@ -257,18 +259,52 @@ Utf8Reader::Utf8Reader(const QTextDocument& document)
     // copies it, a wait of tens of milliseconds in one slice.
     const auto units = static_cast<std::size_t>(document.characterCount());
     out_.reserve(units + units / 8);
+    AdviseHugePages(out_.data(), out_.capacity());
 }
 
-void Utf8Reader::Append(QStringView text) {
-    if (text.isEmpty())
-        return;
+std::string_view Utf8Reader::Encode(QStringView text) {
     // Encoded into a small buffer first: growing the text by the worst case (three bytes a unit)
     // would write zeros over three times the text, the slowest part of reading it.
     const auto room = static_cast<std::size_t>(encoder_.requiredSpace(text.size()));
     if (piece_.size() < room)
         piece_.resize(room);
     const char* end = encoder_.appendToBuffer(piece_.data(), text);
-    out_.append(piece_.data(), static_cast<std::size_t>(end - piece_.data()));
+    return {piece_.data(), static_cast<std::size_t>(end - piece_.data())};
+}
+
+void Utf8Reader::Append(QStringView text) {
+    if (!text.isEmpty())
+        out_.append(Encode(text));
+}
+
+void Utf8Reader::AppendBlock(const QTextBlock& block) {
+    // The block's fragments hold its text, not its end.
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QString text = fragment.text();
+        const Break kind = BreakOf(fragment.charFormat());
+        const QStringView line_break =
+            BreakText(kind == Break::kNone ? Break::kDefault : kind, default_kind_);
+        // Every U+2028 of a fragment stands for the same line break. The fragment goes to the
+        // encoder in one piece, not one piece a line: most lines are short, and a call per line
+        // took most of the time of reading an ordinary text.
+        if (line_break.size() == 1) {
+            text.replace(QChar(kLs), line_break[0]);
+            Append(text);
+            continue;
+        }
+        // CR LF: each LF made of a U+2028 gets its CR when the piece joins the text (the text of
+        // a block holds no LF of its own).
+        text.replace(QChar(kLs), QChar(u'\n'));
+        const std::string_view encoded = Encode(text);
+        for (std::size_t done = 0; done < encoded.size();) {
+            const std::size_t lf = std::min(encoded.find('\n', done), encoded.size());
+            out_.append(encoded.substr(done, lf - done));
+            if (lf < encoded.size())
+                out_.append("\r\n");
+            done = lf + 1;
+        }
+    }
 }
 
 bool Utf8Reader::ReadSome(int budget_ms) {
@@ -278,8 +314,7 @@ bool Utf8Reader::ReadSome(int budget_ms) {
     while (block_.isValid()) {
         if (block_ != document_.firstBlock())
             Append(BreakText(BreakOf(block_.charFormat()), default_kind_));
-        VisitBlock(block_, 0, block_.length() - 1, default_kind_,
-                   [&](QStringView piece) { Append(piece); });
+        AppendBlock(block_);
         block_ = block_.next();
         if (++blocks % 16 == 0 && timer.elapsed() >= budget_ms)
             break;

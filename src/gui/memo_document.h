@@ -108,7 +108,9 @@ class Utf8Reader {
     std::string Take() { return std::move(out_); }
 
   private:
+    void AppendBlock(const QTextBlock& block);
     void Append(QStringView text);
+    std::string_view Encode(QStringView text);  // valid until the next call
 
     const QTextDocument& document_;
     QTextBlock block_;

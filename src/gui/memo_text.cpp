@@ -24,15 +24,6 @@ void MemoTextCache::Seed(std::shared_ptr<const std::string> utf8, std::uint64_t 
     text_ = Text{std::move(utf8), words, revision_};
 }
 
-const MemoTextCache::Text& MemoTextCache::Read() {
-    if (text_.revision == revision_)
-        return text_;
-    text_ = Text{};
-    auto utf8 = std::make_shared<const std::string>(MemoText(memo_));
-    text_ = Text{utf8, CountWords(*utf8), revision_};
-    return text_;
-}
-
 const MemoTextCache::Text* MemoTextCache::ReadServingEvents(const std::function<bool()>& stop) {
     while (text_.revision != revision_) {
         const std::uint64_t revision = revision_;

@@ -35,9 +35,6 @@ class MemoTextCache {
     // bytes are the text, no need to read it back from the box).
     void Seed(std::shared_ptr<const std::string> utf8, std::uint64_t words);
 
-    // The memo's current text.
-    const Text& Read();
-
     // The memo's current text, read a slice of about kReadSlice at a time with events served
     // between slices, its words counted on a worker thread meanwhile: a large text costs the
     // window no long wait. A change of the text meanwhile starts the read again. Returns nullptr

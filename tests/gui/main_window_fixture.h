@@ -53,7 +53,10 @@ class MainWindowTest : public testing::Test {
         form().show();
     }
 
-    void TearDown() override { forms_.reset(); }
+    void TearDown() override {
+        EXPECT_EQ(during_run_pending_, 0) << "no List run counted while the test ran";
+        forms_.reset();
+    }
 
     TForm1& form() { return forms_->form1; }
 
@@ -116,17 +119,27 @@ class MainWindowTest : public testing::Test {
                Find<QProgressBar>("ProgressBar1")->isVisible();
     }
 
-    // Runs `action` at the first moment the running List command lets events run; the test
-    // fails if it runs at any other time.
+    // Runs `action` at the first pass of the event loop while the List command counts ("Cancel"
+    // shown; a run serves events before that while it reads a large text); the test fails if no
+    // run counts before the test ends.
     void DuringRun(std::function<void()> action) {
-        QTimer::singleShot(0, &form(), [this, action = std::move(action)] {
-            EXPECT_TRUE(Find<QPushButton>("Button7")->isVisible()) << "no List run in progress";
+        ++during_run_pending_;
+        auto* watch = new QTimer(&form());
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, action = std::move(action)] {
+            if (!Find<QPushButton>("Button7")->isVisible())
+                return;
+            watch->stop();
+            watch->deleteLater();
+            --during_run_pending_;
             action();
         });
+        watch->start();
     }
 
     ScriptedDialogs::Script script_;
     std::unique_ptr<Forms> forms_;
+    int during_run_pending_ = 0;  // DuringRun actions not run yet
 };
 
 // A window test run once for each case of a table, in a fresh window each time.

@@ -324,27 +324,30 @@ TEST(MemoTextTest, GivesEveryCharacterAndLineBreakAsItWasPutIn) {
 TEST(MemoTextTest, CacheReadsTheTextAgainOnlyAfterAChange) {
     MemoEdit memo;
     MemoTextCache cache(memo);
+    const auto read = [&cache]() -> const MemoTextCache::Text& {
+        return *cache.ReadServingEvents([] { return false; });
+    };
     memo.SetText(u"one two");
     cache.MarkChanged();
-    const MemoTextCache::Text first = cache.Read();
+    const MemoTextCache::Text first = read();
     EXPECT_EQ(*first.utf8, "one two");
     EXPECT_EQ(first.words, 2u);
 
-    EXPECT_EQ(cache.Read().utf8, first.utf8);  // unchanged: the same text, not read again
+    EXPECT_EQ(read().utf8, first.utf8);  // unchanged: the same text, not read again
 
     memo.SetText(u"three");
     cache.MarkChanged();
-    EXPECT_EQ(*cache.Read().utf8, "three");
-    EXPECT_EQ(cache.Read().words, 1u);
+    EXPECT_EQ(*read().utf8, "three");
+    EXPECT_EQ(read().words, 1u);
     EXPECT_EQ(*first.utf8, "one two");  // a reader of the old text keeps it
 
     // A text known to be the memo's is taken as it is, not read back from the box.
     auto seeded = std::make_shared<const std::string>("seeded words here");
     cache.Seed(seeded, 3);
-    EXPECT_EQ(cache.Read().utf8, seeded);
-    EXPECT_EQ(cache.Read().words, 3u);
+    EXPECT_EQ(read().utf8, seeded);
+    EXPECT_EQ(read().words, 3u);
     cache.MarkChanged();
-    EXPECT_EQ(*cache.Read().utf8, "three");
+    EXPECT_EQ(*read().utf8, "three");
 }
 
 }  // namespace

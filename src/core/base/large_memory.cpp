@@ -119,6 +119,19 @@ void* MapHugeBlock(std::size_t size) {
 
 }  // namespace
 
+void AdviseHugePages(void* data, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t start = RoundUp(begin, kHugePage);
+    const std::uintptr_t end = (begin + bytes) / kHugePage * kHugePage;
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void* AllocateLarge(std::size_t bytes) {
     if (!IsMapped(bytes)) {
         void* block = std::malloc(std::max<std::size_t>(bytes, 1));

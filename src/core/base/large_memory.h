@@ -37,6 +37,12 @@ std::size_t KeptLargeBytes() noexcept;
 // `count`; a power of two times sizeof_item stays a power of two.
 std::size_t LargeCapacity(std::size_t count, std::size_t sizeof_item);
 
+// Asks for huge pages for the whole 2 MiB pages inside [data, data + bytes), a buffer of malloc
+// that is about to be filled: each then costs one page fault instead of 512. Filling a fresh
+// 20 MB string takes four times as long on small pages. Only a hint, without effect on pages
+// already touched.
+void AdviseHugePages(void* data, std::size_t bytes) noexcept;
+
 // A standard allocator over AllocateLarge, for containers of the engine.
 template <class T>
 struct LargeAllocator {
