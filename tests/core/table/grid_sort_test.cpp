@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -283,6 +285,33 @@ TEST(SortRowsAlphabeticallyTest, MixedTableSortsAsByIcuSortKeysInEveryLocale) {
         Grid grid = GridOf(rows);
         SortRowsAlphabetically(grid, 0, collation);
         EXPECT_EQ(grid.RowAt(0), kHeader);
+        EXPECT_EQ(DataRows(grid), SortedBySortKeys(rows, collation));
+    }
+}
+
+TEST(SortRowsAlphabeticallyTest, ManyRandomWordsSortAsByIcuSortKeys) {
+    // Enough rows that every byte of the ASCII prefixes varies, long runs of ASCII words between
+    // two others, and words of up to 20 letters, so that many share their first nine.
+    std::mt19937 random(7);
+    const char* const stems[] = {"", "inter", "internationali", "Abc", "zz"};
+    const char* const others[] = {"\xC3\xA9", "\xC3\x84", "\xC3\x9F", "\xD0\xB4"};
+    std::vector<Grid::Row> rows;
+    for (int i = 0; i < 20'000; ++i) {
+        std::string word = stems[random() % std::size(stems)];
+        const std::size_t letters = random() % 8;
+        for (std::size_t j = 0; j < letters; ++j)
+            word += static_cast<char>((random() % 3 == 0 ? 'A' : 'a') + random() % 26);
+        if (random() % 50 == 0)
+            word.insert(random() % (word.size() + 1), others[random() % std::size(others)]);
+        if (random() % 40 == 0)
+            word += random() % 2 == 0 ? "-" : "1";
+        rows.push_back({word, std::to_string(i), ""});
+    }
+    for (const char* locale : {"", "sv_SE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const Collation collation(locale);
+        Grid grid = GridOf(rows);
+        SortRowsAlphabetically(grid, 0, collation);
         EXPECT_EQ(DataRows(grid), SortedBySortKeys(rows, collation));
     }
 }
