@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
+#include "core/base/large_memory.h"
 
 #include "core/count/chunked_count.h"
 #include "core/count/list_run.h"
@@ -26,6 +30,11 @@ using namespace quorvane;
 const Collation& UserCollation() {
     static const Collation collation(Collation::EnvironmentLocaleName());
     return collation;
+}
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string& Text20Mb() {
@@ -124,6 +133,28 @@ void BM_list_to_grid_20mb(benchmark::State& state) {
     SetBytes(state, text.size());
 }
 
+// The window's List run as it runs: parts counted and committed one after the other, then the
+// ranking made into new table rows.
+void BM_list_in_parts_to_grid(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        ListRun run(ListMode::kAllWords, text);
+        do {
+            run.CountPart();
+            run.CommitPart();
+        } while (!run.Finished());
+        RankedRun ranked(run, {}, UserCollation());
+        Grid grid;
+        ranked.MoveInto(grid);
+        benchmark::DoNotOptimize(grid.RowCount());
+        if (getenv("FRESH")) {
+            state.PauseTiming();
+            ReleaseKeptLargeBlocks();
+            state.ResumeTiming();
+        }
+    }
+    SetBytes(state, text.size());
+}
+
 void BM_count_words_20mb(benchmark::State& state) {
     const std::string& text = Text20Mb();
     for (auto _ : state)
@@ -187,6 +218,21 @@ BENCHMARK(BM_sort_alphabetically_500k_rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Usage: quorvane-bench-core [benchmark flags] [REAL_TEXT]: the List run in parts also on the
+// real text given.
 int main(int argc, char** argv) {
-    return quorvane::bench::RunBenchmarks(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const std::string real = argc > 1 ? ReadFile(argv[1]) : std::string();
+    benchmark::RegisterBenchmark("BM_list_in_parts_to_grid_20mb", BM_list_in_parts_to_grid,
+                                 std::cref(Text20Mb()))
+        ->Unit(benchmark::kMillisecond);
+    if (!real.empty()) {
+        benchmark::RegisterBenchmark("BM_list_in_parts_to_grid_real", BM_list_in_parts_to_grid,
+                                     std::cref(real))
+            ->Unit(benchmark::kMillisecond);
+    }
+    quorvane::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -5,7 +5,8 @@
 // "List!" on a 20 MB English-like text (time, longest wait, how fast "Cancel" stops a run).
 //
 // Usage: quorvane-bench-window [REAL_TEXT_20MB [TEXT_100MB]]; without them it makes English-like
-// texts of those sizes.
+// texts of those sizes. QUORVANE_BENCH_ONLY=real, word or line prints only the open, typing and
+// List! figures of that text.
 #include <malloc.h>
 #include <time.h>
 
@@ -438,6 +439,17 @@ int main(int argc, char** argv) {
     Window window(form);
     RunEventsFor(std::chrono::milliseconds(100));
 
+    const QByteArray only = qgetenv("QUORVANE_BENCH_ONLY");
+    if (!only.isEmpty()) {
+        if (only == "word")
+            PrintOpenTypingAndList(window, "1mb_word", word, "", "", " (target <= 100)");
+        if (only == "line")
+            PrintOpenTypingAndList(window, "20mb_one_line", line, " (target <= 1.0)", "",
+                                   " (target <= 100)");
+        if (only == "real")
+            PrintOpenTypingAndList(window, "20mb_real", real, "", "", "");
+        return 0;
+    }
     PrintMemory(window, large);
     const char* real_name = argc > 1 ? "20mb_real" : "20mb_english_like";
     PrintOpenTypingAndList(window, real_name, real, " (target <= 1.0)", " (target <= 0.3)",
