@@ -45,20 +45,6 @@ std::uint64_t FoldLong(const char* p, std::size_t length, char* folded) {
     return hash;
 }
 
-bool IsVowel(char folded) {
-    switch (folded) {
-        case 'a':
-        case 'e':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'y':
-            return true;
-        default:
-            return false;
-    }
-}
-
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 // A longer word's entry has this top byte in key[1]: byte kMarkByte of a short word's key in

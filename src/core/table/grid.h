@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -23,9 +24,11 @@ class Grid {
     void SetRowCount(std::size_t row_count) { rows_.resize(row_count); }
 
     // Column 0 to 2, row below RowCount(); anything else is a programming error.
-    const std::string& Cell(int column, std::size_t row) const { return rows_.at(row).at(column); }
+    const std::string& Cell(int column, std::size_t row) const {
+        return rows_.at(row).at(static_cast<std::size_t>(column));
+    }
     void SetCell(int column, std::size_t row, std::string text) {
-        rows_.at(row).at(column) = std::move(text);
+        rows_.at(row).at(static_cast<std::size_t>(column)) = std::move(text);
     }
 
     const Row& RowAt(std::size_t row) const { return rows_.at(row); }

@@ -1,6 +1,7 @@
 // The word scanner: separator sets and word routines over UTF-8 bytes.
 #include "core/text/word_scanner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -85,19 +86,7 @@ std::string_view NthWord(std::string_view text, std::uint64_t n, const Separator
 }
 
 std::size_t CountVowels(std::string_view word) {
-    std::size_t count = 0;
-    for (char c : word) {
-        switch (LowerAscii(c)) {
-            case 'a':
-            case 'e':
-            case 'i':
-            case 'o':
-            case 'u':
-            case 'y':
-                ++count;
-        }
-    }
-    return count;
+    return static_cast<std::size_t>(std::count_if(word.begin(), word.end(), IsVowel));
 }
 
 std::string LowerCaseAscii(std::string_view text) {

@@ -41,8 +41,29 @@ std::string_view NthWord(std::string_view text, std::uint64_t n, const Separator
 // for word n + 1 starts. 0 for n == 0; text.size() when the text has fewer than n words.
 std::size_t SkipWords(std::string_view text, std::uint64_t n, const SeparatorSet& separators);
 
-// The number of bytes that are one of a, e, i, o, u, y in either case. Accented vowels never
+// One of a, e, i, o, u, y in either case: the vowels of the vowel filter. Accented vowels never
 // count; 'y' always does.
+constexpr bool IsVowel(char c) {
+    switch (c) {
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'y':
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'Y':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The number of bytes of `word` that are IsVowel.
 std::size_t CountVowels(std::string_view word);
 
 // `text` with A-Z turned into a-z; every other byte, multi-byte characters included, unchanged.
