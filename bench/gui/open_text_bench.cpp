@@ -23,43 +23,12 @@
 
 #include "core/table/collation.h"
 #include "gui/forms.h"
-#include "gui/user_dialogs.h"
+#include "opening_dialogs.h"
 #include "support/text_generator.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Answers the open dialog with one path and notes when it did; any message is a failed run.
-class AnsweringDialogs final : public quorvane::UserDialogs {
-  public:
-    explicit AnsweringDialogs(QString path) : path_(std::move(path)) {}
-
-    void Message(const QString& text) override { Fail(text); }
-    void Warning(const QString& text) override { Fail(text); }
-    bool ErrorReport(const QString& text) override {
-        Fail(text);
-        return true;
-    }
-    std::optional<QString> GetOpenFileName(const quorvane::FileDialogSettings&) override {
-        answered_ = Clock::now();
-        return path_;
-    }
-    std::optional<QString> GetSaveFileName(const quorvane::FileDialogSettings&) override {
-        return std::nullopt;
-    }
-
-    Clock::time_point Answered() const { return answered_; }
-
-  private:
-    [[noreturn]] static void Fail(const QString& text) {
-        std::fprintf(stderr, "quorvane-bench-open-text: unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-
-    QString path_;
-    Clock::time_point answered_;
-};
 
 // Writes about `megabytes` MB of text in 20 MB pieces, so that the benchmark itself never holds
 // more than one piece.
@@ -85,8 +54,9 @@ struct OpenTimes {
 };
 
 OpenTimes OpenText(quorvane::TForm1& form, const QString& path) {
-    auto dialogs = std::make_unique<AnsweringDialogs>(path);
-    AnsweringDialogs& answering = *dialogs;
+    auto dialogs =
+        std::make_unique<quorvane::bench::OpeningDialogs>("quorvane-bench-open-text", path);
+    quorvane::bench::OpeningDialogs& answering = *dialogs;
     form.SetUserDialogs(std::move(dialogs));
     const double cpu_start = CpuSeconds();
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button13")), Qt::LeftButton);

@@ -33,7 +33,7 @@
 #include "core/table/collation.h"
 #include "gui/forms.h"
 #include "gui/memo_edit.h"
-#include "gui/user_dialogs.h"
+#include "opening_dialogs.h"
 #include "support/text_generator.h"
 
 namespace {
@@ -86,33 +86,6 @@ class EventLoopWatch {
     bool last_in_loop_ = false;
     Clock::duration longest_{};
     Clock::duration longest_in_loop_{};
-};
-
-// Answers the open dialog with one path; any message is a failed run.
-class AnsweringDialogs final : public quorvane::UserDialogs {
-  public:
-    explicit AnsweringDialogs(QString path) : path_(std::move(path)) {}
-
-    void Message(const QString& text) override { Fail(text); }
-    void Warning(const QString& text) override { Fail(text); }
-    bool ErrorReport(const QString& text) override {
-        Fail(text);
-        return true;
-    }
-    std::optional<QString> GetOpenFileName(const quorvane::FileDialogSettings&) override {
-        return path_;
-    }
-    std::optional<QString> GetSaveFileName(const quorvane::FileDialogSettings&) override {
-        return std::nullopt;
-    }
-
-  private:
-    [[noreturn]] static void Fail(const QString& text) {
-        std::fprintf(stderr, "quorvane-bench-window: unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-
-    QString path_;
 };
 
 long ResidentKilobytes() {
@@ -175,7 +148,8 @@ class Window {
 
     // "Open text" of `path`.
     OpenFigures Open(const QString& path) {
-        form_.SetUserDialogs(std::make_unique<AnsweringDialogs>(path));
+        form_.SetUserDialogs(
+            std::make_unique<quorvane::bench::OpeningDialogs>("quorvane-bench-window", path));
         QApplication::processEvents();
         watch_.Start();
         const double cpu_start = CpuSeconds();
