@@ -5,7 +5,7 @@ namespace quorvane {
 
 void Grid::ClearColumn(int column) {
     for (Row& row : rows_)
-        row.at(column).clear();
+        row.at(static_cast<std::size_t>(column)).clear();
 }
 
 void Grid::ClearAll() {

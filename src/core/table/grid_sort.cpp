@@ -97,15 +97,15 @@ std::vector<IcuKey> OrderByIcu(const Grid& grid, int column, const std::vector<s
 // Orders `keys` by prefix, keys of equal prefixes in the order they had: a stable counting sort
 // by each byte of the prefix, the lowest first, skipping the bytes in which all keys agree.
 void SortByPrefix(std::vector<AsciiKey>& keys) {
-    constexpr int kBytes = sizeof(std::uint64_t);
+    constexpr std::size_t kBytes = sizeof(std::uint64_t);
     std::array<std::array<std::uint32_t, 256>, kBytes> counts{};
     for (const AsciiKey& key : keys) {
-        for (int byte = 0; byte < kBytes; ++byte)
+        for (std::size_t byte = 0; byte < kBytes; ++byte)
             ++counts[byte][(key.prefix >> (8 * byte)) & 0xff];
     }
     std::vector<AsciiKey> spare = LargeVector<AsciiKey>(keys.size());
     spare.resize(keys.size());
-    for (int byte = 0; byte < kBytes; ++byte) {
+    for (std::size_t byte = 0; byte < kBytes; ++byte) {
         std::array<std::uint32_t, 256>& count = counts[byte];
         if (std::find(count.begin(), count.end(), keys.size()) != count.end())
             continue;  // one value for all

@@ -13,8 +13,8 @@ constexpr std::string_view kPunctuation = "\"#$%&'()*+,./:;<=>?[\\]^_`{|}~";
 
 constexpr SeparatorSet MakeSeparators(bool with_digits) {
     SeparatorSet set{};
-    for (unsigned char blank : {'\t', '\n', '\r', ' '})
-        set[blank] = true;
+    for (char blank : {'\t', '\n', '\r', ' '})
+        set[static_cast<unsigned char>(blank)] = true;
     for (char c : kPunctuation)
         set[static_cast<unsigned char>(c)] = true;
     if (with_digits) {
