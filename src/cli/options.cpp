@@ -99,6 +99,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         argv.push_back(argument.c_str());
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
+        // A flag also takes a value (--partial=0), and `needs` asks only whether --partial was
+        // given: a part number needs the flag on.
+        if (app.count("--part") > 0 && !options.partial)
+            throw CLI::RequiresError("--part", "--partial");
     } catch (const CLI::CallForHelp& help) {
         std::ostringstream out;
         parsed.status = app.exit(help, out);

@@ -409,8 +409,9 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
         {"-o"},
         {"--threads", "0"},
         {"--threads", "many"},
-        {"--part", "1", "a.txt"},             // a part number without --partial
-        {"--partial", "--part", "16777216"},  // past the last part number
+        {"--part", "1", "a.txt"},                              // a part number without --partial
+        {"--partial", "--part", "3", "--partial=0", "a.txt"},  // ... turned off again
+        {"--partial", "--part", "16777216"},                   // past the last part number
         {"--partial", "--part", "-1"},
         {"--merge", "--partial", "--part", "2"},  // a merged table belongs to no one part
         {"--partial", "--seek-list", "a.seek"},   // the Seek List applies at the merge
