@@ -1,4 +1,4 @@
-// The List command as the main window runs it: counting in short slices on the UI thread.
+// The List command as the main window runs it: the text counted on a worker a part at a time.
 #include "gui/list_command.h"
 
 #include <algorithm>
