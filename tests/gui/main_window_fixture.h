@@ -120,14 +120,13 @@ class MainWindowTest : public testing::Test {
     }
 
     // Runs `action` at the first pass of the event loop while the List command counts ("Cancel"
-    // shown; a run serves events before that while it reads a large text); the test fails if no
-    // run counts before the test ends.
+    // shown, the text read); the test fails if no run counts before the test ends.
     void DuringRun(std::function<void()> action) {
         ++during_run_pending_;
         auto* watch = new QTimer(&form());
         watch->setInterval(0);
         QObject::connect(watch, &QTimer::timeout, watch, [this, watch, action = std::move(action)] {
-            if (!Find<QPushButton>("Button7")->isVisible())
+            if (!Find<QPushButton>("Button7")->isVisible() || form().ListReadsText())
                 return;
             watch->stop();
             watch->deleteLater();

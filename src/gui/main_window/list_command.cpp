@@ -20,6 +20,7 @@
 #include "core/table/ranking.h"
 #include "gui/common/background_job.h"
 #include "gui/common/control_text.h"
+#include "gui/common/progress_shown.h"
 #include "gui/dialogs/user_dialogs.h"
 #include "gui/main_window/grid_model.h"
 
@@ -138,7 +139,7 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
     }
     worker.RethrowError();
     context_.grid.Mutate([&](Grid& grid) { ranked.MoveInto(grid); });
-    ReadChangedTextServingEvents();
+    ReadChangedTextServingEvents(false);
     context_.word_count.setText(QStringLiteral("space separated words: ") +
                                 QString::fromStdString(DecimalText(text_.words)));
     progress.Finish();
@@ -172,7 +173,7 @@ void ListCommand::CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSte
             }
             // A text edited during the run is read while events are served; "Cancel" or Exit
             // meanwhile stop the run as they would have before.
-            const bool changed = ReadChangedTextServingEvents();
+            const bool changed = ReadChangedTextServingEvents(true);
             if (context_.terminating || context_.cancel_requested) {
                 run.DiscardPart();
                 return;
@@ -207,15 +208,29 @@ bool ListCommand::WaitWhileTextLoads(bool stop_on_cancel) {
 }
 
 bool ListCommand::ReadTextBeforeCount() {
-    ReadChangedTextServingEvents();
-    return text_.utf8 != nullptr && !context_.terminating;
+    if (context_.memo_text.IsRead()) {
+        ReadChangedTextServingEvents(false);
+        return text_.utf8 != nullptr && !context_.terminating;
+    }
+    // A text to read shows the run at once, the read as its first progress.
+    ProgressShown progress(context_.progress, context_.cancel, true, 1000);
+    context_.reading_text = true;
+    absl::Cleanup read_ends = [this] { context_.reading_text = false; };
+    const MemoTextCache::Text* text = context_.memo_text.ReadServingEvents(
+        [this] { return context_.terminating || context_.cancel_requested; },
+        [&progress](double share) { progress.Show(share); });
+    if (text == nullptr)
+        return false;
+    text_ = *text;
+    return !context_.terminating;
 }
 
-bool ListCommand::ReadChangedTextServingEvents() {
+bool ListCommand::ReadChangedTextServingEvents(bool stop_on_cancel) {
     if (text_.utf8 && text_.revision == context_.memo_text.Revision())
         return false;
-    const MemoTextCache::Text* text =
-        context_.memo_text.ReadServingEvents([this] { return context_.terminating; });
+    const MemoTextCache::Text* text = context_.memo_text.ReadServingEvents([this, stop_on_cancel] {
+        return context_.terminating || (stop_on_cancel && context_.cancel_requested);
+    });
     if (text == nullptr)
         return false;
     text_ = *text;

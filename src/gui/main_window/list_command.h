@@ -49,6 +49,7 @@ struct ListCommandContext {
     bool& cancel_requested;    // set by "Cancel"; cleared when a mode's part starts
     const bool& terminating;   // the program is ending
     const bool& text_loading;  // "Open text" is putting a text into Memo1
+    bool& reading_text;        // set while a part reads Memo1's text before it counts
 };
 
 // One press of "List!": the "All words" part if RadioButton1 is checked, then the "Only Seek List"
@@ -61,7 +62,10 @@ struct ListCommandContext {
 // (serving events) before it starts and before it takes up a changed text, and never reads a
 // half-loaded one. Only the end of a part writes the table and Label4; an error (a length limit
 // that is not an integer) abandons the part with both unchanged and goes on to the caller.
-// ProgressBar1 and Button7 are shown only while a part counts.
+// ProgressBar1 and Button7 are shown only while a part reads the text it is about to count and
+// while it counts. A text read anew shows at once: the bar then shows the share of the text read,
+// and "Cancel" or Exit during the read end the part before it counts anything, the table, Label4
+// and the bar's position as they were.
 class ListCommand {
   public:
     explicit ListCommand(ListCommandContext context) : context_(context) {}
@@ -74,8 +78,8 @@ class ListCommand {
     void Count(ListMode mode, bool ignore_numbers);
     void CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress);
     // Reads Memo1's text, if it changed since it was read last, while events are served; true
-    // when it had changed.
-    bool ReadChangedTextServingEvents();
+    // when it had changed and was read. Exit, and "Cancel" if `stop_on_cancel`, stop the read.
+    bool ReadChangedTextServingEvents(bool stop_on_cancel);
     // The read before a part counts: false when the program ends meanwhile. Events are served
     // while a large text is read, before "Cancel" and the progress bar show; when they show, the
     // first part has been counted.

@@ -78,6 +78,7 @@ TForm1::TForm1(const Collation& collation, QWidget* parent)
     memo_text_ = std::make_unique<MemoTextCache>(*ui_->Memo1);
     connect(ui_->Memo1, &MemoEdit::TextForCommandsChanged, this,
             [this] { memo_text_->MarkChanged(); });
+    ui_->Memo1->SetPasteHandler([this](QString text) { Guarded([&] { PasteText(text); }); });
     SetUpPreferencesPanel();
     ConnectHandlers();
     AcceptFileDrops();
@@ -150,6 +151,7 @@ void TForm1::ConnectHandlers() {
 TForm1::~TForm1() {
     // Waits for the worker of an opening text, before the controls it fills go.
     delete text_load_;
+    delete text_paste_;
 }
 
 void TForm1::SetUserDialogs(std::unique_ptr<UserDialogs> dialogs) {
@@ -179,14 +181,19 @@ void TForm1::Button5Click() {
                          .collation = collation_,
                          .cancel_requested = CancelRequested,
                          .terminating = terminating_,
-                         .text_loading = text_loading_});
+                         .text_loading = text_loading_,
+                         .reading_text = list_reading_text_});
     command.Run();
 }
 
 void TForm1::Button7Click() {
-    // "Cancel" stops what shows it: a text being opened, else a List run.
+    // "Cancel" stops what shows it: a text being opened or pasted, else a List run.
     if (text_load_ != nullptr && text_load_->ShowsProgress()) {
         text_load_->Cancel();
+        return;
+    }
+    if (text_paste_ != nullptr && text_paste_->ShowsProgress()) {
+        text_paste_->Cancel();
         return;
     }
     CancelRequested = true;

@@ -12,6 +12,7 @@
 #include "gui/dialogs/user_dialogs.h"
 #include "gui/text_box/memo_text.h"
 #include "gui/text_box/text_file_load.h"
+#include "gui/text_box/text_paste.h"
 
 namespace Ui {
 class TForm1;
@@ -45,8 +46,10 @@ class TForm1 : public QMainWindow {
     // True once the program has been told to end ("Exit" or closing this window).
     bool Terminating() const { return terminating_; }
 
-    // True while "Open text" reads a file or puts its text into Memo1.
+    // True while "Open text" reads a file or puts its text into Memo1, or a large paste goes in.
     bool TextLoading() const { return text_loading_; }
+    // True while a List run reads Memo1's text before it counts ("Cancel" already shown).
+    bool ListReadsText() const { return list_reading_text_; }
 
     // Opens the text file at `path` (a file system name) as "Open text" opens the file chosen in
     // its dialog: the same checks, messages and error report. For a file named on the command
@@ -112,6 +115,7 @@ class TForm1 : public QMainWindow {
     void TextFileOpened(const std::string& path, TextFileLoad::Outcome outcome);  // tform1_source
     void StartTextFileLoad(const std::string& path);                              // tform1_source
     void AcceptFileDrops();                                                       // tform1_source
+    void PasteText(QString text);                                                 // tform1_source
     bool TakeFileDrop(QEvent& event);                                             // tform1_source
     void Terminate();
 
@@ -121,8 +125,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<MemoTextCache> memo_text_;
     TextFileLoad* text_load_ = nullptr;  // the "Open text" in progress, a child of the window
-    bool text_loading_ = false;          // text_load_ is set
+    TextPaste* text_paste_ = nullptr;    // a large paste in progress, a child of the window
+    bool text_loading_ = false;          // text_load_ or text_paste_ is set
     bool list_running_ = false;
+    bool list_reading_text_ = false;
     bool terminating_ = false;
     QString TextFileName;      // the path of the text file opened last
     QString SeekListFileName;  // the path of the Seek List file opened last

@@ -30,9 +30,11 @@ FileDialogSettings OpenTextDialog() {
 }  // namespace
 
 void TForm1::Button2Click() {
-    // The user asks for an empty box now: a text still being opened is dropped first.
+    // The user asks for an empty box now: a text still being opened or pasted is dropped first.
     if (text_load_ != nullptr)
         text_load_->Cancel();
+    if (text_paste_ != nullptr)
+        text_paste_->Cancel();
     ui_->Memo1->Clear();
     ui_->Edit2->clear();
     ui_->Label4->clear();
@@ -48,12 +50,36 @@ void TForm1::Button11Click() {
     if (clipboard == nullptr || !clipboard->hasText())
         return;
     // Replaces the selection, or goes in at the caret; the text around it stays.
-    ui_->Memo1->InsertText(UpToFirstNul(clipboard->text()));
+    QString text = UpToFirstNul(clipboard->text());
+    if (text.size() > MemoEdit::kSlicedPasteAbove) {
+        PasteText(std::move(text));
+        return;
+    }
+    ui_->Memo1->InsertText(text);
+}
+
+// A large text goes in a slice at a time, as "Open text" fills the box.
+void TForm1::PasteText(QString text) {
+    if (text_load_ != nullptr || text_paste_ != nullptr)
+        return;
+    text_paste_ = new TextPaste(
+        {.memo = *ui_->Memo1,
+         .progress = *ui_->ProgressBar1,
+         .cancel = *ui_->Button7,
+         .show_progress = !list_running_},
+        std::move(text),
+        [this](bool /*pasted*/) {
+            text_paste_->deleteLater();
+            text_paste_ = nullptr;
+            text_loading_ = false;
+        },
+        this);
+    text_loading_ = true;
 }
 
 void TForm1::Button13Click() {
     // One text opens at a time: "Open text" meanwhile is ignored, as a second "List!" is.
-    if (text_load_ != nullptr)
+    if (text_load_ != nullptr || text_paste_ != nullptr)
         return;
     const std::optional<QString> chosen = ChooseFileToOpen(*dialogs_, OpenTextDialog());
     if (!chosen)
@@ -62,7 +88,7 @@ void TForm1::Button13Click() {
 }
 
 void TForm1::OpenTextFile(const std::string& path) {
-    if (text_load_ != nullptr)
+    if (text_load_ != nullptr || text_paste_ != nullptr)
         return;
     Guarded([&] { StartTextFileLoad(path); });
 }

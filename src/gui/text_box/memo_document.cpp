@@ -322,6 +322,13 @@ bool Utf8Reader::ReadSome(int budget_ms) {
     return !block_.isValid();
 }
 
+double Utf8Reader::ReadShare() const {
+    if (!block_.isValid())
+        return 1.0;
+    return static_cast<double>(block_.position()) /
+           static_cast<double>(std::max(document_.characterCount(), 1));
+}
+
 std::string ExactUtf8(const QTextDocument& document) {
     Utf8Reader reader(document);
     while (!reader.ReadSome(1000)) {

@@ -76,11 +76,12 @@ class TextWriter {
     void Write(QStringView text);
     // Writes what is still held back.
     void Finish();
+    // Inserts the text written so far, but for a CR that may still become a CR LF.
+    void Flush();
 
   private:
     void LineBreak(Break kind);
     void Cut();
-    void Flush();
 
     QTextCursor& cursor_;
     Break default_kind_;
@@ -105,6 +106,8 @@ class Utf8Reader {
 
     // Reads blocks for about `budget_ms` (at least 16 blocks); true when the whole text is read.
     bool ReadSome(int budget_ms);
+    // The share of the document read so far, 0 to 1.
+    double ReadShare() const;
     std::string Take() { return std::move(out_); }
 
   private:

@@ -37,7 +37,7 @@ void MemoEdit::UseDocument(QTextDocument* document) {
     setDocument(document);
     connect(document, &QTextDocument::contentsChange, this, &MemoEdit::OnContentsChange);
     connect(document, &QTextDocument::contentsChanged, this, [this] {
-        if (!loading_)
+        if (!loading_ && !pasting_ && !undoing_paste_)
             emit TextForCommandsChanged();
     });
 }
@@ -45,6 +45,11 @@ void MemoEdit::UseDocument(QTextDocument* document) {
 void MemoEdit::SetText(QStringView text) {
     if (loading_)
         CancelLoad();
+    if (pasting_) {
+        // The whole text goes: nothing of the paste to undo.
+        setReadOnly(pasting_->previous_read_only);
+        pasting_.reset();
+    }
     QTextDocument* document = NewDocument();
     QTextDocument* old = this->document();
     document->setUndoRedoEnabled(false);
@@ -162,9 +167,112 @@ double MemoEdit::LoadedShare() const {
     return static_cast<double>(loading_->done) / static_cast<double>(loading_->utf8->size());
 }
 
+// --- Pasting in slices -----------------------------------------------------------------------
+
+void MemoEdit::BeginPaste(QString text) {
+    if (loading_ || pasting_)
+        return;
+    pasting_ = std::make_unique<Paste>();
+    Paste& paste = *pasting_;
+    paste.text = std::move(text);
+    const QTextCursor caret = textCursor();
+    paste.previous_read_only = isReadOnly();
+    paste.previous_anchor = caret.anchor();
+    paste.previous_caret = caret.position();
+    paste.previous_scroll = verticalScrollBar()->value();
+    paste.undo_steps_before = document()->availableUndoSteps();
+    paste.cursor = caret;
+    setReadOnly(true);
+    emit TextForCommandsChanged();
+}
+
+bool MemoEdit::PasteSome(std::chrono::milliseconds budget) {
+    if (!pasting_)
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    Paste& paste = *pasting_;
+    // Every slice joins the step of the first one: one undo step however many slices.
+    if (paste.step_started) {
+        paste.cursor.joinPreviousEditBlock();
+    } else {
+        paste.cursor.beginEditBlock();
+        paste.cursor.removeSelectedText();
+        paste.from = paste.cursor.position();
+        if (!paste.writer) {
+            paste.writer = std::make_unique<memo::TextWriter>(
+                paste.cursor, memo::DefaultBreak(*document()), limits_);
+        }
+    }
+    const auto slice = static_cast<qsizetype>(slice_bytes_);
+    while (paste.done < paste.text.size()) {
+        qsizetype n = std::min(slice, paste.text.size() - paste.done);
+        // A slice never ends between the halves of a surrogate pair.
+        if (paste.done + n < paste.text.size() && paste.text[paste.done + n].isLowSurrogate())
+            ++n;
+        paste.writer->Write(QStringView(paste.text).mid(paste.done, n));
+        paste.done += n;
+        if (paste.done < paste.text.size() && timer.elapsed() >= budget.count())
+            break;
+    }
+    const bool done = paste.done == paste.text.size();
+    if (done) {
+        paste.writer->Finish();
+        // As InsertText: the rest of the caret's block now follows the pasted text, and a run
+        // of combining marks may have held a cut back.
+        cuts_made_ +=
+            memo::SplitLongBlocks(*document(), paste.from, paste.cursor.position(), limits_);
+    } else {
+        paste.writer->Flush();
+    }
+    paste.cursor.endEditBlock();
+    paste.step_started = document()->availableUndoSteps() > paste.undo_steps_before;
+    if (!done)
+        return false;
+    const QTextCursor end = paste.cursor;
+    const bool read_only = paste.previous_read_only;
+    pasting_.reset();
+    setReadOnly(read_only);
+    setTextCursor(end);
+    ensureCursorVisible();
+    emit TextForCommandsChanged();
+    return true;
+}
+
+void MemoEdit::CancelPaste() {
+    if (!pasting_)
+        return;
+    std::unique_ptr<Paste> paste = std::move(pasting_);
+    paste->writer.reset();
+    paste->cursor = QTextCursor();
+    if (paste->step_started) {
+        undoing_paste_ = true;
+        document()->undo();
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+        undoing_paste_ = false;
+    }
+    setReadOnly(paste->previous_read_only);
+    QTextCursor caret(document());
+    caret.setPosition(paste->previous_anchor);
+    caret.setPosition(paste->previous_caret, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+    verticalScrollBar()->setValue(paste->previous_scroll);
+    // Back to the text the commands read before the paste began.
+    emit TextForCommandsChanged();
+}
+
+double MemoEdit::PastedShare() const {
+    if (!pasting_ || pasting_->text.isEmpty())
+        return 1.0;
+    return static_cast<double>(pasting_->done) / static_cast<double>(pasting_->text.size());
+}
+
 // --- Keeping blocks short after edits --------------------------------------------------------
 
 void MemoEdit::OnContentsChange(int from, int /*removed*/, int added) {
+    // A paste cuts as it writes and splits its end itself; its undo restores blocks as they were.
+    if (pasting_ || undoing_paste_)
+        return;
     if (split_from_ < 0 || from < split_from_)
         split_from_ = from;
     split_to_ = std::max(split_to_, from + added);
@@ -322,9 +430,14 @@ bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText())
         return;
-    const QString text = source->text();
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    InsertText(nul < 0 ? QStringView(text) : QStringView(text).left(nul));
+    QString text = source->text();
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+        text.truncate(nul);
+    if (text.size() > kSlicedPasteAbove && paste_handler_) {
+        paste_handler_(std::move(text));
+        return;
+    }
+    InsertText(text);
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class MemoEdit : public QPlainTextEdit {
 
     // Replaces the whole text; undo starts afresh and the default break is the text's first.
     void SetText(QStringView text);
+    // QPlainTextEdit's own setter, taken over: the text goes in as SetText puts it, in short
+    // blocks. Set as Qt sets it, one block a line, a text of millions of short lines would read
+    // back a hundred times slower than an opened one.
+    void setPlainText(const QString& text) { SetText(text); }
     // Empties the text; undo starts afresh and the default break is LF.
     void Clear() { SetText(QStringView()); }
     // Inserts `text` at the caret in place of the selection, as one undo step.
@@ -55,6 +60,25 @@ class MemoEdit : public QPlainTextEdit {
     bool Loading() const { return loading_ != nullptr; }
     // The share of the text loaded, 0 to 1.
     double LoadedShare() const;
+
+    // Pasting in slices: `text` goes in at the caret in place of the selection, a slice a call of
+    // PasteSome, the box read-only meanwhile; the paste is one undo step. CancelPaste puts the
+    // text, the caret and the undo steps back as they were. The text changes for the commands
+    // when the paste starts and when it ends; they must not read the box in between.
+    void BeginPaste(QString text);
+    // Pastes for about `budget`; true when done (the box is then editable again).
+    bool PasteSome(std::chrono::milliseconds budget);
+    void CancelPaste();
+    bool Pasting() const { return pasting_ != nullptr; }
+    // The share of the text pasted, 0 to 1.
+    double PastedShare() const;
+
+    // Pastes and drops of more UTF-16 units than this go to the paste handler, if there is one.
+    static constexpr qsizetype kSlicedPasteAbove = 256 * 1024;
+    // Takes the large pastes and drops (up to their first NUL) instead of inserting them at once.
+    void SetPasteHandler(std::function<void(QString)> handler) {
+        paste_handler_ = std::move(handler);
+    }
 
     int cuts_made() const { return cuts_made_; }
     void set_slice_bytes(std::size_t bytes) { slice_bytes_ = bytes; }
@@ -82,6 +106,20 @@ class MemoEdit : public QPlainTextEdit {
         std::unique_ptr<memo::TextWriter> writer;
     };
 
+    struct Paste {
+        QString text;
+        qsizetype done = 0;
+        int from = 0;  // where the pasted text starts
+        bool previous_read_only = false;
+        int previous_anchor = 0;  // the caret and its selection, as positions: a QTextCursor
+        int previous_caret = 0;   // would move with the paste and its undo
+        int previous_scroll = 0;
+        int undo_steps_before = 0;
+        bool step_started = false;  // the paste's undo step exists
+        QTextCursor cursor;
+        std::unique_ptr<memo::TextWriter> writer;
+    };
+
     QTextDocument* NewDocument();
     void UseDocument(QTextDocument* document);
     void OnContentsChange(int from, int removed, int added);
@@ -94,6 +132,9 @@ class MemoEdit : public QPlainTextEdit {
 
     memo::Limits limits_;
     std::unique_ptr<Load> loading_;
+    std::unique_ptr<Paste> pasting_;
+    bool undoing_paste_ = false;
+    std::function<void(QString)> paste_handler_;
     QTimer split_timer_;
     int split_from_ = -1;
     int split_to_ = -1;

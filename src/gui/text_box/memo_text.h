@@ -35,11 +35,16 @@ class MemoTextCache {
     // bytes are the text, no need to read it back from the box).
     void Seed(std::shared_ptr<const std::string> utf8, std::uint64_t words);
 
+    // True when the memo's current text has been read: ReadServingEvents returns at once.
+    bool IsRead() const { return text_.revision == revision_; }
+
     // The memo's current text, read a slice of about kReadSlice at a time with events served
     // between slices, its words counted on a worker thread meanwhile: a large text costs the
     // window no long wait. A change of the text meanwhile starts the read again. Returns nullptr
-    // when `stop()` turns true between slices.
-    const Text* ReadServingEvents(const std::function<bool()>& stop);
+    // when `stop()` turns true between slices. `progress`, if given, hears the share of the
+    // document read so far (0 to 1) before events are served.
+    const Text* ReadServingEvents(const std::function<bool()>& stop,
+                                  const std::function<void(double)>& progress = {});
     static constexpr int kReadSliceMs = 10;
 
   private:

@@ -23,11 +23,10 @@ TextFileLoad::TextFileLoad(Controls controls, std::string path, std::function<vo
     : QObject(parent),
       controls_(controls),
       done_(std::move(done)),
-      worker_(std::make_shared<Worker>()) {
+      worker_(std::make_shared<Worker>()),
+      shown_(controls.progress, controls.cancel, controls.show_progress) {
     memo_read_only_ = controls_.memo.isReadOnly();
     controls_.memo.setReadOnly(true);
-    if (controls_.show_progress)
-        ShowControls();
     fill_timer_.setInterval(0);
     connect(&fill_timer_, &QTimer::timeout, this, &TextFileLoad::FillSlice);
     // The worker touches no Qt object but this one's event queue; the destructor waits for it,
@@ -96,8 +95,7 @@ void TextFileLoad::FinishWithText() {
 
 void TextFileLoad::FillSlice() {
     const bool done = controls_.memo.LoadSome(kSlice);
-    if (controls_.show_progress)
-        controls_.progress.setValue(static_cast<int>(controls_.memo.LoadedShare() * 100));
+    shown_.Show(controls_.memo.LoadedShare());
     if (!done)
         return;
     fill_timer_.stop();
@@ -113,31 +111,8 @@ void TextFileLoad::Finish(Outcome outcome) {
     worker_->stop = true;
     controls_.memo.CancelLoad();  // only a cancelled load is still going
     controls_.memo.setReadOnly(memo_read_only_);
-    if (controls_.show_progress)
-        RestoreControls();
+    shown_.Restore();
     done_(std::move(outcome));
-}
-
-void TextFileLoad::ShowControls() {
-    QProgressBar& bar = controls_.progress;
-    bar_minimum_ = bar.minimum();
-    bar_maximum_ = bar.maximum();
-    bar_value_ = bar.value();
-    bar_visible_ = !bar.isHidden();
-    cancel_visible_ = !controls_.cancel.isHidden();
-    bar.setRange(0, 100);
-    bar.setValue(0);
-    bar.show();
-    controls_.cancel.show();
-}
-
-void TextFileLoad::RestoreControls() {
-    // The List command goes on from the bar's position as it left it.
-    QProgressBar& bar = controls_.progress;
-    bar.setRange(bar_minimum_, bar_maximum_);
-    bar.setValue(bar_value_);
-    bar.setVisible(bar_visible_);
-    controls_.cancel.setVisible(cancel_visible_);
 }
 
 }  // namespace quorvane

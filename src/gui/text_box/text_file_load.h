@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "gui/common/progress_shown.h"
+
 class QProgressBar;
 class QWidget;
 
@@ -69,8 +71,6 @@ class TextFileLoad : public QObject {
     void WordsCounted();
     void FinishWithText();
     void Finish(Outcome outcome);
-    void ShowControls();
-    void RestoreControls();
 
     Controls controls_;
     std::function<void(Outcome)> done_;
@@ -82,12 +82,7 @@ class TextFileLoad : public QObject {
     bool counted_ = false;  // the worker has counted its words
     bool finished_ = false;
     bool memo_read_only_ = false;
-    // The progress bar and Cancel as they were, put back at the end.
-    int bar_minimum_ = 0;
-    int bar_maximum_ = 0;
-    int bar_value_ = 0;
-    bool bar_visible_ = false;
-    bool cancel_visible_ = false;
+    ProgressShown shown_;  // the progress bar and Cancel, put back at the end
 };
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 // "List!" and "Cancel" clicked in the real window: both modes, filters, the progress bar, runs
 // cut short by Cancel, Exit or an error, and what the user can do while a run counts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -398,6 +399,109 @@ TEST_P(LengthLimitTest, ALengthLimitThatIsNoIntegerEndsInTheErrorReport) {
 
 INSTANTIATE_TEST_SUITE_P(ListCommandTest, LengthLimitTest, testing::ValuesIn(kLengthLimitCases),
                          CaseName());
+
+// A text set through QPlainTextEdit's own setter: one block a line, a document that reads back
+// slowly, so that the read takes many slices. `lines` lines of one word each.
+void SetTextAsQtDoes(MemoEdit& memo, int lines) {
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("w%1\n").arg(i % 7);
+    static_cast<QPlainTextEdit&>(memo).setPlainText(text);
+}
+
+TEST_F(ListCommandTest, ATextToReadShowsTheRunAtOnceAndCountsTheReadInTheProgress) {
+    constexpr int kLines = 60'000;
+    SetTextAsQtDoes(*Memo1(), kLines);
+    auto* bar = Find<QProgressBar>("ProgressBar1");
+    bool shown_at_first_pass = false;
+    bool reading_at_first_pass = false;
+    std::vector<int> read_steps;  // the bar at each pass of the read
+    auto* watch = new QTimer(&form());
+    watch->setInterval(0);
+    bool first_pass = true;
+    QObject::connect(watch, &QTimer::timeout, watch, [&] {
+        if (first_pass) {
+            first_pass = false;
+            shown_at_first_pass = RunControlsShown() && bar->isVisible();
+            reading_at_first_pass = form().ListReadsText();
+        }
+        if (form().ListReadsText())
+            read_steps.push_back(bar->value() * 1000 / std::max(bar->maximum(), 1));
+    });
+    watch->start();
+
+    Click("Button5");
+    watch->stop();
+
+    EXPECT_TRUE(shown_at_first_pass) << "\"Cancel\" and the bar show before the read ends";
+    EXPECT_TRUE(reading_at_first_pass);
+    ASSERT_GE(read_steps.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(read_steps.begin(), read_steps.end()));
+    EXPECT_GT(read_steps.back(), read_steps.front()) << "the bar moves while the text is read";
+    EXPECT_EQ(CountedWords(ShownRows()), static_cast<std::uint64_t>(kLines));
+    EXPECT_EQ(Label4(), "space separated words: " + std::to_string(kLines));
+    EXPECT_EQ(bar->maximum(), 1);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_FALSE(RunControlsShown());
+}
+
+struct StopDuringReadCase {
+    const char* name;
+    std::function<void(MainWindowTest&)> stop;
+    bool ends_program;
+};
+const std::vector<StopDuringReadCase> kStopDuringReadCases = {
+    {"Cancel", [](MainWindowTest& t) { t.Click("Button7"); }, false},
+    {"File -> Exit", [](MainWindowTest& t) { t.Trigger("MenuItem11"); }, true},
+    {"closing the main window", [](MainWindowTest& t) { t.form().close(); }, true},
+};
+
+using StopDuringReadTest = WindowCaseTest<StopDuringReadCase>;
+
+// Stopped while it reads, a run has counted nothing: the table, Label4 and the bar stay as the
+// previous run left them.
+TEST_P(StopDuringReadTest, StopsTheRunBeforeItCountsAndKeepsThePreviousResults) {
+    const StopDuringReadCase& c = GetParam();
+    SetMemoText("b a b");
+    Click("Button5");
+    const std::vector<Row> before = ShownRows();
+    ASSERT_EQ(before.size(), 2u);
+    SetTextAsQtDoes(*Memo1(), 60'000);
+    bool stopped = false;
+    auto* watch = new QTimer(&form());
+    watch->setInterval(0);
+    QObject::connect(watch, &QTimer::timeout, watch, [&] {
+        if (stopped || !form().ListReadsText())
+            return;
+        stopped = true;
+        c.stop(*this);
+    });
+    watch->start();
+    bool click_returned = false;
+    QTimer::singleShot(0, &form(), [&] {
+        Click("Button5");
+        click_returned = true;
+        if (!c.ends_program)
+            QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(60'000, &form(), [] { QCoreApplication::exit(99); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    watch->stop();
+
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(click_returned);
+    EXPECT_EQ(form().Terminating(), c.ends_program);
+    EXPECT_EQ(ShownRows(), before);
+    EXPECT_EQ(Label4(), "space separated words: 3");
+    auto* bar = Find<QProgressBar>("ProgressBar1");
+    EXPECT_FALSE(RunControlsShown());
+    EXPECT_EQ(bar->maximum(), 1);
+    EXPECT_EQ(bar->value(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListCommandTest, StopDuringReadTest,
+                         testing::ValuesIn(kStopDuringReadCases), CaseName());
 
 TEST_F(ListCommandTest, CancelInTheErrorReportEndsTheProgramAtOnce) {
     EXPECT_EXIT(

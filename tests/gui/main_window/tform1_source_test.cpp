@@ -1,6 +1,7 @@
 // "Open text", "Paste From Clipboard" and "Clear text" clicked in the real window: the loading
 // rules, the dialog, the messages, what a failed open leaves alone, and where the focus goes.
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include "core/text/word_scanner.h"
 #include "gui/main_window_fixture.h"
 #include "gui/text_box/memo_text.h"
 #include "support/temp_folder.h"
@@ -485,6 +487,111 @@ TEST_F(SourcePanelTest, PasteFromTheMenuKeepsPathCountAndFocus) {
     EXPECT_TRUE(Edit2()->isVisible());
     EXPECT_EQ(Label4(), "space separated words: 3");
     EXPECT_TRUE(memo->hasFocus());
+}
+
+// A text large enough to go in by slices: lines with every kind of line break, accented and
+// four-byte letters, about `units` UTF-16 units.
+QString LargeText(qsizetype units) {
+    const QString lines[] = {QStringLiteral("one two\r\n"),
+                             QStringLiteral("dr\u00E9i \U0001F600 vier\n"),
+                             QStringLiteral("five\r"), QStringLiteral("six seven eight\u2028"),
+                             QStringLiteral("nine\r\r\n")};
+    QString text;
+    text.reserve(units + 32);
+    for (std::size_t i = 0; text.size() < units; ++i)
+        text += lines[i % std::size(lines)];
+    return text;
+}
+
+struct LargePasteCase {
+    const char* name;
+    std::function<void(SourcePanelTest&)> paste;
+    int anchor;  // the selection in the prompt, as in kPasteCases
+    int position;
+    bool nul;  // the clipboard's text goes on after a NUL
+};
+const std::vector<LargePasteCase> kLargePasteCases = {
+    {"Paste From Clipboard at the start", [](SourcePanelTest& t) { t.Click("Button11"); }, 0, 0,
+     false},
+    {"Ctrl V over a selected word",
+     [](SourcePanelTest& t) { QTest::keyClick(t.Memo1(), Qt::Key_V, Qt::ControlModifier); }, 7, 11,
+     false},
+    {"the menu at the end, up to a NUL", [](SourcePanelTest& t) { t.Trigger("MenuItem15"); }, 31,
+     31, true},
+};
+
+using LargePasteTest = WindowCaseTest<LargePasteCase, SourcePanelTest>;
+
+// A large paste goes in as a small one does, read-only and with progress and "Cancel" shown
+// meanwhile, and is one undo step.
+TEST_P(LargePasteTest, GoesInBySlicesAsOneUndoStep) {
+    const LargePasteCase& c = GetParam();
+    const QString text = LargeText(600'000);
+    MemoEdit* memo = Memo1();
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(c.anchor);
+    cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+    SetClipboard(TextData(c.nul ? text + QChar(u'\0') + QStringLiteral("not pasted") : text));
+
+    c.paste(*this);
+
+    EXPECT_TRUE(form().TextLoading());
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(RunControlsShown());
+    WaitForTextLoad();
+    const std::string prompt = kPrompt;
+    const auto from = static_cast<std::size_t>(c.anchor);
+    EXPECT_EQ(Memo(), prompt.substr(0, from) + text.toStdString() +
+                          prompt.substr(static_cast<std::size_t>(c.position)));
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_FALSE(RunControlsShown());
+    memo->undo();
+    EXPECT_EQ(Memo(), prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SourcePanelTest, LargePasteTest, testing::ValuesIn(kLargePasteCases),
+                         CaseName());
+
+TEST_F(SourcePanelTest, CancelDuringALargePasteLeavesTheTextAsItWas) {
+    SetMemoText("before\r\nafter");
+    MemoEdit* memo = Memo1();
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    SetClipboard(TextData(LargeText(6'000'000)));
+    Click("Button11");
+    QCoreApplication::processEvents();  // a slice goes in
+    ASSERT_GT(memo->PastedShare(), 0.0);
+    ASSERT_LT(memo->PastedShare(), 1.0);
+    ASSERT_NE(Memo(), "before\r\nafter");
+
+    Click("Button7");
+
+    EXPECT_EQ(Memo(), "before\r\nafter");
+    EXPECT_EQ(memo->textCursor().anchor(), 2);
+    EXPECT_EQ(memo->textCursor().position(), 9);
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_FALSE(form().TextLoading());
+    EXPECT_FALSE(RunControlsShown());
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
+}
+
+// "List!" during a paste waits for it and counts the whole pasted text, never half of it.
+TEST_F(SourcePanelTest, AListRunDuringALargePasteCountsTheWholePastedText) {
+    SetMemoText("");
+    const QString text = LargeText(2'000'000);
+    SetClipboard(TextData(text));
+    Click("Button11");
+    ASSERT_TRUE(form().TextLoading());
+
+    Click("Button5");
+
+    EXPECT_FALSE(form().TextLoading());
+    EXPECT_EQ(Memo(), text.toStdString());
+    EXPECT_EQ(Label4(), "space separated words: " + std::to_string(CountWords(Memo())));
 }
 
 struct DuringRunCase {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <utility>
+
 // Shows a QString in a failure message as text.
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -95,6 +97,12 @@ TEST_F(MemoTest, TextComesBackExactlyAfterSetAndLoad) {
         // A CR LF split between two slices is still one line break, not two.
         const int characters = edit.document()->characterCount();
 
+        // QPlainTextEdit's own setter, called on the box, puts the text in the same form.
+        edit.setPlainText(text);
+        EXPECT_EQ(edit.Text(), text);
+        EXPECT_LE(LongestBlock(*edit.document()), kTiny.hard + 4);
+        EXPECT_EQ(edit.document()->characterCount(), characters);
+
         for (std::size_t slice :
              {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{1000}}) {
             SCOPED_TRACE(slice);
@@ -122,6 +130,102 @@ TEST_F(MemoTest, CancelPutsThePreviousTextBack) {
     EXPECT_FALSE(edit.isReadOnly());
     EXPECT_EQ(edit.Text(), before);
     edit.undo();  // the undo steps came back with the document
+    EXPECT_EQ(edit.Text(), u"previous\r\ntext");
+}
+
+// Each block's exact text and the kind of the break before it: the document's whole form.
+std::vector<std::pair<QString, int>> Blocks(const QTextDocument& document) {
+    std::vector<std::pair<QString, int>> blocks;
+    for (QTextBlock b = document.firstBlock(); b.isValid(); b = b.next()) {
+        QString text;
+        AppendExactText(document, b.position(), b.position() + b.length() - 1, text);
+        blocks.emplace_back(text, static_cast<int>(BreakOf(b.charFormat())));
+    }
+    return blocks;
+}
+
+// Selects from `anchor` to `position`; -1 stands for the end.
+void Select(QPlainTextEdit& edit, int anchor, int position) {
+    const int end = edit.document()->characterCount() - 1;
+    anchor = anchor < 0 ? end : anchor;
+    position = position < 0 ? end : position;
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+}
+
+// A paste in slices (as a large paste goes in) leaves the document, the caret and the undo step
+// exactly as one insertion does, whatever the slices and the text around it.
+TEST_F(MemoTest, APasteInSlicesEqualsOneInsertion) {
+    const QString around = QStringLiteral("ab\r\ncdefghijklmnop\rq\nr");
+    struct Place {
+        const char* name;
+        int anchor;
+        int position;
+    };
+    for (const Place& place :
+         {Place{"at the start", 0, 0}, Place{"inside a long line", 7, 7},
+          Place{"over a selection across breaks", 4, 12}, Place{"at the end", -1, -1}}) {
+        for (const Case& c : Cases()) {
+            SCOPED_TRACE(std::string(place.name) + ", " + c.name);
+            const QString text = QString::fromStdU16String(c.text);
+            edit.SetText(around);
+            const QString before = edit.Text();
+            Select(edit, place.anchor, place.position);
+            edit.InsertText(text);
+            Settle();
+            const QString inserted = edit.Text();
+            const auto blocks = Blocks(*edit.document());
+            const int caret = edit.textCursor().position();
+
+            for (std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+                SCOPED_TRACE(slice);
+                edit.SetText(around);
+                Select(edit, place.anchor, place.position);
+                edit.set_slice_bytes(slice);
+                edit.BeginPaste(text);
+                EXPECT_TRUE(edit.isReadOnly());
+                while (!edit.PasteSome(std::chrono::milliseconds(0)))
+                    EXPECT_TRUE(edit.isReadOnly());
+                Settle();
+                EXPECT_FALSE(edit.isReadOnly());
+                EXPECT_EQ(edit.Text(), inserted);
+                EXPECT_EQ(Blocks(*edit.document()), blocks);
+                EXPECT_EQ(edit.textCursor().position(), caret);
+                // One step undoes the whole paste.
+                edit.undo();
+                Settle();
+                EXPECT_EQ(edit.Text(), before);
+            }
+            edit.set_slice_bytes(64 * 1024);
+        }
+    }
+}
+
+TEST_F(MemoTest, CancelPasteLeavesTextCaretAndUndoAsTheyWere) {
+    edit.SetText(u"previous\r\ntext");
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&edit, "XY");
+    const QString before = edit.Text();
+    const int undo_steps = edit.document()->availableUndoSteps();
+    Select(edit, 3, 12);
+    edit.set_slice_bytes(4);
+    edit.BeginPaste(QStringLiteral("a pasted text\nof some lines\r\nthat is long enough"));
+    edit.PasteSome(std::chrono::milliseconds(0));
+    edit.PasteSome(std::chrono::milliseconds(0));
+    ASSERT_NE(edit.Text(), before);
+
+    edit.CancelPaste();
+
+    EXPECT_FALSE(edit.Pasting());
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(edit.Text(), before);
+    EXPECT_EQ(edit.textCursor().anchor(), 3);
+    EXPECT_EQ(edit.textCursor().position(), 12);
+    EXPECT_EQ(edit.document()->availableUndoSteps(), undo_steps);
+    EXPECT_FALSE(edit.document()->isRedoAvailable());
+    edit.undo();  // the letters typed before the paste
     EXPECT_EQ(edit.Text(), u"previous\r\ntext");
 }
 
