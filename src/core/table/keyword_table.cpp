@@ -62,9 +62,8 @@ std::string FormatKeywordTable(const KeywordCorpora& corpora, bool negative,
     rows.reserve(corpora.target.Size());
     for (std::size_t i = 0; i < corpora.target.Size(); ++i) {
         const std::string_view word = corpora.target.Word(i);
-        rows.push_back(RowOf(word, corpora.target.Count(i),
-                             CountIn(corpora.reference_table, word), target_size,
-                             reference_size));
+        rows.push_back(RowOf(word, corpora.target.Count(i), CountIn(corpora.reference_table, word),
+                             target_size, reference_size));
     }
     SortByKeyness(rows);
     if (negative) {
