@@ -1,6 +1,7 @@
 // quorvane-cli: lists the words of text files with their frequencies, or a word in context.
 #include "cli/command_line.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,9 @@
 #include "core/io/partial_table.h"
 #include "core/io/seek_list_file.h"
 #include "core/io/stop_list_file.h"
+#include "core/io/xlsx_file.h"
 #include "core/table/collation.h"
+#include "core/table/keyword_table.h"
 #include "core/table/ranking.h"
 
 namespace quorvane::cli {
@@ -93,6 +97,7 @@ std::string_view SeparatorOf(OutputFormat format) {
         case OutputFormat::kText:
             return "\t\t";
         case OutputFormat::kTsv:
+        case OutputFormat::kXlsx:  // the lines of the workbook's rows
             return "\t";
         case OutputFormat::kCsv:
             break;
@@ -130,32 +135,48 @@ class ProgressLine {
     std::chrono::steady_clock::time_point shown_;
 };
 
-// Counts the inputs, showing progress on a terminal for large ones (when their size is known).
-WordTable CountFiles(const Options& options) {
+// How the items of a text are counted: digits as separators or not, and words or phrases.
+struct ItemRule {
+    bool ignore_numbers = false;
+    unsigned phrase_words = 1;
+};
+
+ItemRule ItemRuleOf(const Options& options) {
+    return ItemRule{options.ignore_numbers && !options.seek_list, options.phrases};
+}
+
+// Counts `files` (standard input when none) as one text from `first_position`, showing progress
+// on a terminal for large ones (when their size is known).
+WordTable CountTexts(const Options& options, const std::vector<std::string>& files,
+                     const ItemRule& rule, TextPosition first_position = 0) {
     InputCountOptions counting;
-    counting.separators = options.ignore_numbers && !options.seek_list ? Separators::kWithDigits
-                                                                       : Separators::kStandard;
+    counting.separators = rule.ignore_numbers ? Separators::kWithDigits : Separators::kStandard;
     counting.threads = options.threads;
     counting.chunk_bytes = options.chunk_bytes;
-    counting.phrase_words = options.phrases;
-    if (options.partial)
-        counting.first_position = PartPosition(options.part, 0);
+    counting.phrase_words = rule.phrase_words;
+    counting.first_position = first_position;
     std::unique_ptr<ProgressLine> progress;
-    const std::optional<std::uint64_t> size = SizeOfInputs(options.files);
+    const std::optional<std::uint64_t> size = SizeOfInputs(files);
     if (size && *size >= kProgressThreshold && ::isatty(STDERR_FILENO)) {
         progress = std::make_unique<ProgressLine>(*size);
         counting.progress = [&progress](std::uint64_t bytes) { progress->BytesRead(bytes); };
     }
-    InputCount counted = CountInputs(options.files, counting);
+    InputCount counted = CountInputs(files, counting);
     progress.reset();
     if (counted.failure) {
-        const std::string& name = options.files.empty() ? std::string(kStandardStream)
-                                                        : options.files[counted.failure->input];
+        const std::string& name =
+            files.empty() ? std::string(kStandardStream) : files[counted.failure->input];
         throw Failure{kInputProblem,
                       FileProblemLine(name == kStandardStream ? kStandardInputTitle : name,
                                       counted.failure->reason)};
     }
     return std::move(counted.table);
+}
+
+// Counts the FILEs of the options.
+WordTable CountFiles(const Options& options) {
+    return CountTexts(options, options.files, ItemRuleOf(options),
+                      options.partial ? PartPosition(options.part, 0) : 0);
 }
 
 // The name of an input in the messages.
@@ -266,6 +287,31 @@ void WriteOutput(const Options& options, std::string_view bytes) {
     }
 }
 
+// How a workbook shows columns of `columns`: words as text in a wide column, the rest as numbers.
+std::vector<XlsxColumn> WorkbookColumns(std::span<const Column> columns) {
+    std::vector<XlsxColumn> kinds(columns.size());
+    for (std::size_t c = 0; c < kinds.size(); ++c) {
+        if (columns[c] == Column::kWord)
+            kinds[c] = XlsxColumn{.numbers = false, .width = 24};
+    }
+    return kinds;
+}
+
+// Writes a table given as lines in the options' format: as they are, or, with --format xlsx (the
+// lines TAB-separated), as the rows of a workbook of one sheet named `sheet`.
+void WriteTable(const Options& options, std::string_view lines, const std::string& sheet,
+                const std::vector<XlsxColumn>& columns) {
+    if (options.format != OutputFormat::kXlsx)
+        return WriteOutput(options, lines);
+    std::string workbook;
+    try {
+        workbook = XlsxWorkbookOfLines(lines, sheet, columns);
+    } catch (const Error& error) {
+        throw Failure{kInputProblem, FileProblemLine(*options.output, error.what())};
+    }
+    WriteOutput(options, workbook);
+}
+
 // The occurrences of --concordance, one line each, written a block at a time to standard output
 // or all at once to --output.
 void PrintConcordance(const Options& options) {
@@ -313,16 +359,107 @@ void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& 
         const MergedTables merged = MergeTables(options, filter);
         if (options.partial)
             return WriteOutput(options, FormatPartialTable(merged.table, merged.settings));
-        return WriteOutput(options, ListWords(options, merged.table, merged.settings.filter,
-                                              seek_list, *collation.get())
-                                        .View());
+        return WriteTable(
+            options,
+            ListWords(options, merged.table, merged.settings.filter, seek_list, *collation.get())
+                .View(),
+            "Results", WorkbookColumns(options.columns));
     }
     const WordTable table = CountFiles(options);
     if (options.partial) {
         return WriteOutput(options,
                            FormatPartialTable(table, SettingsOf(options, filter), options.part));
     }
-    WriteOutput(options, ListWords(options, table, filter, seek_list, *collation.get()).View());
+    WriteTable(options, ListWords(options, table, filter, seek_list, *collation.get()).View(),
+               "Results", WorkbookColumns(options.columns));
+}
+
+// True when the file at `path` begins as a partial table does (its header line); false when it
+// cannot be read, for the count to report why.
+bool IsPartialTableFile(const std::string& path) {
+    if (path == kStandardStream)
+        return false;
+    const std::string_view header = "#quorvane-partial-table\t";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string start(header.size(), '\0');
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::read(fd, start.data() + got, start.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return got == start.size() && start == header;
+}
+
+// The reference of --keywords: its texts counted as one text under `rule`, and its tables merged,
+// each table checked to hold the items `settings` counts (no filter of its own that the target
+// does not have).
+WordTable CountReference(const Options& options, const PartialSettings& settings) {
+    std::vector<std::string> texts;
+    PartialTableReader tables;
+    for (const std::string& name : options.references) {
+        if (!IsPartialTableFile(name)) {
+            texts.push_back(name);
+            continue;
+        }
+        try {
+            ReadPartialTableFile(name, tables);
+        } catch (const FileError& error) {
+            throw FailureOf(error);
+        }
+        const PartialSettings& counted = *tables.Settings();
+        if (counted.ignore_numbers != settings.ignore_numbers ||
+            counted.phrase_words != settings.phrase_words ||
+            !(Narrowed(counted, settings.filter) == settings)) {
+            const std::string as_counted = SettingsText(counted);
+            const std::string as_wanted = SettingsText(settings);
+            throw Failure{
+                kInputProblem,
+                FileProblemLine(name, "counted with " +
+                                          (as_counted.empty() ? "no filter" : as_counted) +
+                                          ": the text is counted with " +
+                                          (as_wanted.empty() ? "no filter" : as_wanted))};
+        }
+    }
+    WordTable reference =
+        texts.empty()
+            ? WordTable()
+            : CountTexts(options, texts, ItemRule{settings.ignore_numbers, settings.phrase_words});
+    reference.MergeFrom(tables.Table());
+    return reference;
+}
+
+// Lists the keywords of the FILEs (with --merge, of their tables) against the reference.
+void ListKeywords(const Options& options, std::future<std::unique_ptr<Collation>>& collation) {
+    const WordFilter filter = FilterOf(options, LoadStopListsOf(options));
+    std::optional<MergedTables> merged;
+    WordTable counted;
+    if (options.merge) {
+        merged.emplace(MergeTables(options, filter));
+    } else {
+        counted = CountFiles(options);
+    }
+    const WordTable& target_table = merged ? merged->table : counted;
+    const PartialSettings settings = merged ? merged->settings : SettingsOf(options, filter);
+    const WordTable reference_table = CountReference(options, settings);
+    const std::unique_ptr<Collation> order = collation.get();
+    const Ranking target(target_table, settings.filter, *order, options.threads);
+    const Ranking reference(reference_table, settings.filter, *order, options.threads);
+    if (target.Size() == 0)
+        throw Failure{kInputProblem, ProblemLine("the text holds no item to compare")};
+    if (reference.Size() == 0)
+        throw Failure{kInputProblem, ProblemLine("the reference holds no item to compare with")};
+    const std::string table = FormatKeywordTable({target_table, target, reference_table, reference},
+                                                 options.negative, SeparatorOf(options.format));
+    std::vector<XlsxColumn> columns(5);
+    columns[0] = XlsxColumn{.numbers = false, .width = 24};
+    WriteTable(options, table, "Keywords", columns);
 }
 
 }  // namespace
@@ -346,7 +483,11 @@ int Run(int argc, char** argv) {
             std::async(std::launch::async, [locale = Collation::EnvironmentLocaleName()] {
                 return std::make_unique<Collation>(locale);
             });
-        ListFiles(*parsed.options, collation);
+        if (parsed.options->keywords) {
+            ListKeywords(*parsed.options, collation);
+        } else {
+            ListFiles(*parsed.options, collation);
+        }
     } catch (const Failure& failure) {
         std::fputs(failure.message.c_str(), stderr);
         return failure.status;

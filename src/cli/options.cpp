@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,17 +30,19 @@ std::string ColumnNames() {
 // Turns a format's name into the enum's value, which CLI11 then reads into the option. Only the
 // names are accepted: CLI11's CheckedTransformer would also take the enum's numbers.
 CLI::Validator FormatName() {
-    static const std::map<std::string, OutputFormat> formats = {
-        {"csv", OutputFormat::kCsv}, {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}};
+    static const std::map<std::string, OutputFormat> formats = {{"csv", OutputFormat::kCsv},
+                                                                {"text", OutputFormat::kText},
+                                                                {"tsv", OutputFormat::kTsv},
+                                                                {"xlsx", OutputFormat::kXlsx}};
     return CLI::Validator(
         [](std::string& name) -> std::string {
             const auto found = formats.find(name);
             if (found == formats.end())
-                return name + " not in {csv,text,tsv}";
+                return name + " not in {csv,text,tsv,xlsx}";
             name = std::to_string(static_cast<int>(found->second));
             return {};
         },
-        "{csv,text,tsv}");
+        "{csv,text,tsv,xlsx}");
 }
 
 // --concordance: a search, not a list, so the options that shape the list do not go with it.
@@ -58,6 +61,27 @@ void AddConcordanceOptions(CLI::App& app, Options& options) {
           "--stop-list", "--phrases", "--columns", "--format", "--partial", "--merge"}) {
         concordance->excludes(app.get_option(other));
     }
+}
+
+// --keywords: a table of its own, so the options of other tables and of single words do not go
+// with it. Filters, stop lists and phrases do: they apply to both sides.
+void AddKeywordOptions(CLI::App& app, Options& options) {
+    auto* keywords = app.add_flag("--keywords", options.keywords,
+                                  "List the keywords of FILEs against the reference (--reference) "
+                                  "instead of the words");
+    auto* reference = app.add_option("--reference", options.references,
+                                     "With --keywords: a text or a --partial table to compare "
+                                     "with; repeat to add more, counted together")
+                          ->type_name("REF")
+                          ->allow_extra_args(false)
+                          ->take_all()
+                          ->needs(keywords);
+    keywords->needs(reference);
+    app.add_flag("--negative", options.negative,
+                 "With --keywords: add the items found only in the reference, with frequency 0")
+        ->needs(keywords);
+    for (const char* other : {"--seek-list", "--columns", "--partial", "--concordance"})
+        keywords->excludes(app.get_option(other));
 }
 
 // Reads a comma-separated list of column names into the columns of `options`.
@@ -126,7 +150,9 @@ void AddOptions(CLI::App& app, Options& options, std::string& columns, bool& sho
                                          "Columns of the list, in this order: any of " +
                                              ColumnNames() + " (default word,frequency,rank)")
                               ->check(ColumnList(options.columns));
-    app.add_option("--format", options.format, "Output format: csv (;), text (two TABs), tsv (TAB)")
+    app.add_option("--format", options.format,
+                   "Output format: csv (;), text (two TABs), tsv (TAB), xlsx (an Excel "
+                   "workbook; needs --output FILE)")
         ->transform(FormatName())
         ->type_name("TEXT");
     app.add_option("-o,--output", options.output,
@@ -153,6 +179,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& columns, bool& sho
     app.add_flag("--stop-lists", show_stop_lists,
                  "Print the built-in stop lists' codes and languages, and exit");
     AddConcordanceOptions(app, options);
+    AddKeywordOptions(app, options);
     app.set_version_flag("--version", std::string(kProgramTitle));
     app.footer(
         "Output: the header line Word, Frequency, Rank, then one line per word, most frequent\n"
@@ -171,6 +198,13 @@ void AddOptions(CLI::App& app, Options& options, std::string& columns, bool& sho
         "languages); a phrase is left out when its first or last word is a stop word.\n"
         "Percent, per million and cumulative percent (--columns) are of all items counted after\n"
         "the filters and stop lists (with --seek-list, of all words).\n"
+        "Keywords: --keywords --reference REF FILE... prints Word, Frequency, Reference\n"
+        "frequency, Log-likelihood (signed G2: positive when relatively more frequent in FILEs)\n"
+        "and Log ratio (binary log of the ratio of relative frequencies, 0.5 for a 0), highest\n"
+        "log-likelihood first, ties in the order of the list; REF is a text or a --partial\n"
+        "table; filters, stop lists and phrases apply to both sides.\n"
+        "Workbooks: --format xlsx --output FILE writes an Excel workbook, words as text and the\n"
+        "other columns as numbers, the header row frozen.\n"
         "Errors: one line on standard error, \"quorvane-cli: FILE: reason\".\n"
         "Exit status: 0 on success, 1 when an input or the output cannot be used, 2 for bad "
         "usage.\n"
@@ -207,6 +241,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         // The Seek List is one of words: phrases of one word are words.
         if (options.seek_list && options.phrases != 1)
             throw CLI::ExcludesError("--seek-list", "--phrases");
+        // A workbook is a zip archive that a spreadsheet opens from a file: no terminal or pipe
+        // can use its bytes.
+        if (options.format == OutputFormat::kXlsx &&
+            (!options.output || *options.output == kStandardStream))
+            throw CLI::ValidationError("--format xlsx",
+                                       "a workbook is written to a file: name it with --output "
+                                       "FILE");
+        // Standard input is read once: by the text or by the reference.
+        if (std::count(options.references.begin(), options.references.end(), kStandardStream) > 0 &&
+            (options.files.empty() ||
+             std::count(options.files.begin(), options.files.end(), kStandardStream) > 0))
+            throw CLI::ValidationError("--reference -",
+                                       "standard input is read once: name the text's files");
         if (show_stop_lists) {
             parsed.out = StopListsText();
             return parsed;

@@ -23,7 +23,8 @@ inline constexpr int kClosedPipe = 141;
 // The name that stands for standard input among the files, and for standard output in --output.
 inline constexpr const char* kStandardStream = "-";
 
-enum class OutputFormat { kCsv, kText, kTsv };
+// kXlsx: an Excel workbook, written only to a file (Options::output).
+enum class OutputFormat { kCsv, kText, kTsv, kXlsx };
 
 struct Options {
     std::vector<std::string> files;  // none: standard input; with merge, the tables
@@ -44,6 +45,9 @@ struct Options {
     std::optional<std::string> output;  // none: standard output
     unsigned threads = 0;               // counting threads; 0: one per processor
     std::size_t chunk_bytes = InputCountOptions{}.chunk_bytes;  // a hidden option, for tests
+    bool keywords = false;                   // list the FILEs' keywords against the references
+    std::vector<std::string> references;     // with keywords: texts or partial tables
+    bool negative = false;                   // with keywords: add the items only in a reference
     std::optional<std::string> concordance;  // print the occurrences of this word or phrase
     std::size_t context = 40;                // with concordance: characters on each side
 };

@@ -25,11 +25,14 @@
 
 #include "support/fifo_reader.h"
 #include "support/random_text.h"
+#include "support/xlsx_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quorvane::test::FifoReader;
+using quorvane::test::XlsxReader;
+using quorvane::test::XlsxSheetRead;
 
 struct Result {
     int status;
@@ -394,6 +397,351 @@ TEST_F(CliTest, ColumnsAddPercentsOfTheItemsCounted) {
     EXPECT_TRUE(one.out.ends_with(";100.0000\r\n"));
 }
 
+// The cells of TAB-separated lines ended by CR LF, as --format tsv writes them.
+std::vector<std::vector<std::string>> TsvCells(const std::string& lines) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        std::vector<std::string> cells;
+        std::size_t begin = 0;
+        for (std::size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1)
+            cells.push_back(line.substr(begin, tab - begin));
+        cells.push_back(line.substr(begin));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Expects the first sheet of the workbook at `path` to hold `rows` under a frozen header row, the
+// columns in `text_columns` as text and every other cell below the header as a number.
+void ExpectWorkbookHolds(const fs::path& path, const std::vector<std::vector<std::string>>& rows,
+                         const std::vector<std::size_t>& text_columns) {
+    const XlsxReader workbook(path.string());
+    ASSERT_EQ(workbook.SheetCount(), 1u);
+    const XlsxSheetRead sheet = workbook.Sheet(0);
+    EXPECT_TRUE(sheet.header_frozen);
+    EXPECT_EQ(sheet.rows, rows.size());
+    std::size_t cells = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
+            const auto found = sheet.cells.find({row, column});
+            ASSERT_NE(found, sheet.cells.end());
+            const std::string& expected = rows[row][column];
+            const bool text =
+                row == 0 || std::count(text_columns.begin(), text_columns.end(), column) > 0;
+            EXPECT_EQ(found->second.number, !text);
+            if (text) {
+                EXPECT_EQ(found->second.text, expected);
+            } else {
+                // A number: its value, shown with the decimals it was written with.
+                EXPECT_EQ(std::stod(found->second.text), std::stod(expected));
+                const std::size_t point = expected.find('.');
+                const std::size_t decimals =
+                    point == std::string::npos ? 0 : expected.size() - point - 1;
+                const std::string& format = found->second.format;
+                const std::size_t shown = format.find('.') == std::string::npos
+                                              ? 0
+                                              : format.size() - format.find('.') - 1;
+                EXPECT_EQ(shown, decimals) << format;
+            }
+            ++cells;
+        }
+    }
+    EXPECT_EQ(sheet.cells.size(), cells);
+}
+
+TEST_F(CliTest, XlsxFormatWritesTheTableAsAWorkbook) {
+    Write("a.seek", "b\r\n101\r\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::size_t> text_columns;
+    };
+    const std::vector<Case> cases = {
+        {"the default columns; words that read as numbers stay words", {}, {0}},
+        {"columns in any order, fixed decimals",
+         {"--columns", "rank,percent,word,per-million,cumulative"},
+         {2}},
+        {"the Seek List", {"--seek-list", "a.seek"}, {0}},
+        {"phrases", {"--phrases", "2"}, {0}},
+    };
+    const std::string text = "b a b 101 a b x. 101 b \xC3\xA9t\xC3\xA9 & <b>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> tsv = c.arguments;
+        tsv.insert(tsv.end(), {"--format", "tsv"});
+        const Result expected = Run(tsv, text);
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        std::vector<std::string> xlsx = c.arguments;
+        xlsx.insert(xlsx.end(), {"--format", "xlsx", "--output", "out.xlsx"});
+        const Result result = Run(xlsx, text);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out + result.err, "");
+        ExpectWorkbookHolds(Path("out.xlsx"), TsvCells(expected.out), c.text_columns);
+    }
+}
+
+TEST_F(CliTest, XlsxFormatNeedsAFileAndWritesAllOrNothing) {
+    // Standard output is no place for a workbook.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--format", "xlsx"},
+          std::vector<std::string>{"--format", "xlsx", "--output", "-"}}) {
+        const Result refused = Run(arguments, kExample);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("--format xlsx: a workbook is written to a file: name it with "
+                                   "--output FILE"),
+                  std::string::npos)
+            << refused.err;
+    }
+    Write("kept.xlsx", "an earlier file");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"an input that is missing",
+         {"--output", "kept.xlsx", "missing.txt"},
+         "",
+         "quorvane-cli: missing.txt: No such file or directory\n"},
+        {"a missing folder",
+         {"--output", "missing/out.xlsx"},
+         kExample,
+         "quorvane-cli: missing/out.xlsx: No such file or directory\n"},
+        {"a word longer than a cell holds",
+         {"--output", "kept.xlsx"},
+         "short " + std::string(32768, 'w'),
+         "quorvane-cli: kept.xlsx: row 2, column 1: more than 32,767 characters, the most a "
+         "spreadsheet cell holds\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--format", "xlsx"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result result = Run(arguments, c.input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(ReadFile(Path("kept.xlsx")), "an earlier file");
+        EXPECT_EQ(std::distance(fs::directory_iterator(Path("")), fs::directory_iterator()), 4)
+            << "only kept.xlsx and the harness's .in, .out and .err";
+    }
+}
+
+// A target and a reference whose keyness is worked out by hand (8 items each): "bee" and "ant"
+// only in the target, tied, in the order of the plain listing; "CAT" relatively more frequent in
+// the target, spelled as there; "dog" and "fish" less; "bird" only in the reference.
+constexpr const char* kKeywordTarget = "Cat cat CAT dog dog fish ant bee";
+constexpr const char* kKeywordReference = "cat dog dog dog fish fish bird bird";
+constexpr const char* kKeywords =
+    "Word;Frequency;Reference frequency;Log-likelihood;Log ratio\r\n"
+    "bee;1;0;1.3863;1.0000\r\n"
+    "ant;1;0;1.3863;1.0000\r\n"
+    "CAT;3;1;1.0465;1.5850\r\n"
+    "dog;2;3;-0.2014;-0.5850\r\n"
+    "fish;1;2;-0.3398;-1.0000\r\n";
+
+TEST_F(CliTest, KeywordsAgainstATextOrATableSortedBySignedLogLikelihood) {
+    Write("target.txt", kKeywordTarget);
+    Write("reference.txt", kKeywordReference);
+    Write("ref-a.txt", "cat dog dog dog");
+    Write("ref-b.txt", "fish fish bird bird");
+    const Result table = Run({"--partial", "--part", "4", "reference.txt"});
+    Write("reference.table", table.out);
+    Write("ref-b.table", Run({"--partial", "ref-b.txt"}).out);
+    Write("target-a.txt", "Cat cat");
+    Write("target-b.txt", "CAT dog dog fish ant bee");
+    Write("target-a.table", Run({"--partial", "--part", "0", "target-a.txt"}).out);
+    Write("target-b.table", Run({"--partial", "--part", "1", "target-b.txt"}).out);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::string negative = std::string(kKeywords) + "bird;0;2;-2.7726;-2.0000\r\n";
+    const std::vector<Case> cases = {
+        {"a text", {"--reference", "reference.txt"}, kKeywords},
+        {"a partial table", {"--reference", "reference.table"}, kKeywords},
+        {"texts and tables together",
+         {"--reference", "ref-a.txt", "--reference", "ref-b.table"},
+         kKeywords},
+        {"items only in the reference follow",
+         {"--reference", "reference.txt", "--negative"},
+         negative},
+        {"the text on standard input", {"--reference", "reference.table", "-"}, kKeywords},
+        {"the text's tables merged",
+         {"--reference", "reference.txt", "--merge", "target-a.table", "target-b.table"},
+         kKeywords},
+        {"tsv",
+         {"--reference", "reference.txt", "--format", "tsv"},
+         "Word\tFrequency\tReference frequency\tLog-likelihood\tLog ratio\r\n"
+         "bee\t1\t0\t1.3863\t1.0000\r\nant\t1\t0\t1.3863\t1.0000\r\nCAT\t3\t1\t1.0465\t1.5850\r\n"
+         "dog\t2\t3\t-0.2014\t-0.5850\r\nfish\t1\t2\t-0.3398\t-1.0000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--keywords"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        if (arguments.back() != "-" && !arguments.back().ends_with(".table"))
+            arguments.push_back("target.txt");
+        const Result result = Run(arguments, kKeywordTarget);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_EQ(result.err, "");
+    }
+    // A workbook holds the same cells, the numbers as numbers.
+    const Result tsv = Run({"--keywords", "--reference", "reference.txt", "--negative", "--format",
+                            "tsv", "target.txt"});
+    const Result xlsx = Run({"--keywords", "--reference", "reference.txt", "--negative", "--format",
+                             "xlsx", "-o", "keywords.xlsx", "target.txt"});
+    EXPECT_EQ(xlsx.status, 0) << xlsx.err;
+    ExpectWorkbookHolds(Path("keywords.xlsx"), TsvCells(tsv.out), {0});
+    EXPECT_EQ(XlsxReader(Path("keywords.xlsx").string()).Sheet(0).name, "Keywords");
+}
+
+// Filters, stop lists and phrases apply to both sides: the table equals the one of texts from
+// which the dropped items were taken out by hand.
+TEST_F(CliTest, KeywordFiltersApplyToTheTextAndTheReferenceAlike) {
+    Write("target.txt", "the cat and the dog saw a big cat. The cat ran");
+    Write("reference.txt", "a dog and the cat, the dog and a big dog ran to the cat");
+    Write("target-stopped.txt", "cat dog saw big cat. cat ran");
+    Write("reference-stopped.txt", "dog cat, dog big dog ran cat");
+    Write("target-long.txt", "the cat and the dog saw big cat. The cat ran");
+    Write("reference-long.txt", "dog and the cat, the dog and big dog ran the cat");
+    struct Case {
+        const char* name;
+        std::vector<std::string> filters;
+        std::string target;
+        std::string reference;
+    };
+    const std::vector<Case> cases = {
+        {"stop list", {"--stop-list", "en"}, "target-stopped.txt", "reference-stopped.txt"},
+        {"length", {"--min-length", "3"}, "target-long.txt", "reference-long.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool table : {false, true}) {
+            SCOPED_TRACE(table ? "reference as a table" : "reference as a text");
+            std::string reference = "reference.txt";
+            if (table) {
+                // Counted without the filter: the filter applies when the table is read.
+                Write("reference.table", Run({"--partial", "reference.txt"}).out);
+                reference = "reference.table";
+            }
+            std::vector<std::string> filtered = {"--keywords", "--negative", "--reference",
+                                                 reference};
+            filtered.insert(filtered.end(), c.filters.begin(), c.filters.end());
+            filtered.push_back("target.txt");
+            const Result result = Run(filtered);
+            const Result by_hand =
+                Run({"--keywords", "--negative", "--reference", c.reference, c.target});
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, by_hand.out);
+            EXPECT_NE(result.out.find("\r\ncat;"), std::string::npos) << result.out;
+        }
+    }
+    // Phrases: "big cat" twice in the text, once in the reference; "saw the" and "of the" never
+    // across the '.'.
+    Write("phrases.txt", "saw the big cat. the big cat");
+    Write("phrases-reference.txt", "the big cat. the big dog. of the");
+    const Result phrases = Run({"--keywords", "--phrases", "2", "--negative", "--reference",
+                                "phrases-reference.txt", "phrases.txt"});
+    EXPECT_EQ(phrases.status, 0) << phrases.err;
+    const std::string out = phrases.out;
+    auto frequencies = [&out](const std::string& item) {
+        const std::size_t at = out.find("\n" + item + ";");
+        if (at == std::string::npos)
+            return std::string("none");
+        const std::size_t start = at + item.size() + 2;
+        const std::size_t second = out.find(';', out.find(';', start) + 1);
+        return out.substr(start, second - start);
+    };
+    EXPECT_EQ(frequencies("big cat"), "2;1");
+    EXPECT_EQ(frequencies("the big"), "2;2");
+    EXPECT_EQ(frequencies("saw the"), "1;0");
+    EXPECT_EQ(frequencies("big dog"), "0;1");
+    EXPECT_EQ(frequencies("of the"), "0;1");
+    EXPECT_EQ(frequencies("cat the"), "none");
+}
+
+TEST_F(CliTest, KeywordsRefuseWhatCannotBeCompared) {
+    Write("target.txt", kKeywordTarget);
+    Write("reference.txt", kKeywordReference);
+    Write("stopped.table", Run({"--partial", "--stop-list", "en", "reference.txt"}).out);
+    Write("phrases.table", Run({"--partial", "--phrases", "2", "reference.txt"}).out);
+    Write("digits.table", Run({"--partial", "--ignore-numbers", "reference.txt"}).out);
+    Write("only-the.txt", "the a of");
+    Write("a.seek", "cat\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;  // the error's line, or a part of a usage error's
+    };
+    const std::vector<Case> cases = {
+        {"a table counted with a stop list the text is not",
+         {"--reference", "stopped.table", "target.txt"},
+         1,
+         "quorvane-cli: stopped.table: counted with --stop-list "},
+        {"a table of phrases",
+         {"--reference", "phrases.table", "target.txt"},
+         1,
+         "quorvane-cli: phrases.table: counted with --phrases 2: the text is counted with no "
+         "filter\n"},
+        {"a table with digits as separators",
+         {"--reference", "digits.table", "target.txt"},
+         1,
+         "quorvane-cli: digits.table: counted with --ignore-numbers: the text is counted with no "
+         "filter\n"},
+        {"a reference left empty by the filters",
+         {"--reference", "only-the.txt", "--stop-list", "en", "target.txt"},
+         1,
+         "quorvane-cli: the reference holds no item to compare with\n"},
+        {"a text left empty by the filters",
+         {"--reference", "reference.txt", "only-the.txt", "--stop-list", "en"},
+         1,
+         "quorvane-cli: the text holds no item to compare\n"},
+        {"a missing reference",
+         {"--reference", "missing.txt", "target.txt"},
+         1,
+         "quorvane-cli: missing.txt: No such file or directory\n"},
+        {"no reference", {"target.txt"}, 2, "--keywords requires --reference"},
+        {"the Seek List", {"--reference", "reference.txt", "--seek-list", "a.seek"}, 2, "--help"},
+        {"a concordance", {"--reference", "reference.txt", "--concordance", "cat"}, 2, "--help"},
+        {"columns", {"--reference", "reference.txt", "--columns", "word"}, 2, "--help"},
+        {"a partial table", {"--reference", "reference.txt", "--partial"}, 2, "--help"},
+        {"standard input twice",
+         {"--reference", "-"},
+         2,
+         "--reference -: standard input is read once: name the text's files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--keywords"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result result = Run(arguments, kKeywordTarget);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        if (c.status == 1 && c.error.ends_with('\n')) {
+            EXPECT_EQ(result.err, c.error);
+        } else {
+            EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        }
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--reference", "reference.txt", "target.txt"},
+          std::vector<std::string>{"--negative", "target.txt"}}) {
+        SCOPED_TRACE(arguments.front() + " without --keywords");
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("requires --keywords"), std::string::npos) << result.err;
+    }
+}
+
 TEST_F(CliTest, CountsInPartsWithStopListsAndPhrases) {
     Write("a.txt", "The end of the day. The end\nof it all");
     Write("b.txt", "the end of the road; the end of the day");
@@ -624,6 +972,7 @@ TEST_F(CliTest, RejectsBadUsageWithStatusTwo) {
         {"--merge", "--partial", "--part", "2"},  // a merged table belongs to no one part
         {"--partial", "--seek-list", "a.seek"},   // the Seek List applies at the merge
         {"--partial", "--format", "tsv"},
+        {"--format", "xlsx", "--partial", "--output", "t.xlsx"},
         {"--phrases", "0"},
         {"--phrases", "6"},
         {"--phrases", "two"},
@@ -651,8 +1000,9 @@ TEST_F(CliTest, AnswersVersionAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seek-list"), std::string::npos);
     EXPECT_NE(help.out.find("--threads"), std::string::npos);
-    for (const char* option : {"--partial", "--merge", "--part", "--stop-list", "--stop-lists",
-                               "--phrases", "--columns", "--concordance", "--context"})
+    for (const char* option :
+         {"--partial", "--merge", "--part", "--stop-list", "--stop-lists", "--phrases", "--columns",
+          "--concordance", "--context", "--keywords", "--reference", "--negative", "xlsx"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

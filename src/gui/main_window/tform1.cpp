@@ -141,6 +141,8 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->MenuItem16, &QAction::triggered, &TForm1::Button4Click);
     ConnectGuarded(ui_->BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     ConnectGuarded(ui_->MenuItem17, &QAction::triggered, &TForm1::BitBtn1Click);
+    ConnectGuarded(ui_->SaveAsExcelWorkbook1, &QAction::triggered,
+                   &TForm1::SaveAsExcelWorkbook1Click);
     ConnectGuarded(ui_->Button6, &QPushButton::clicked, &TForm1::Button6Click);
     ConnectGuarded(ui_->MenuItem18, &QAction::triggered, &TForm1::Button6Click);
     ConnectGuarded(ui_->Button16, &QPushButton::clicked, &TForm1::Button16Click);

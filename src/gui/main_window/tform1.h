@@ -90,6 +90,7 @@ class TForm1 : public QMainWindow {
     void Button16Click();  // "Clear col" over the Frequency column
     void Button18Click();  // "Clear col" over the Rank column
     void Button19Click();  // "Copy to Clip"; "Results" -> "Copy to Clipboard"
+    void SaveAsExcelWorkbook1Click();  // "Results" -> "Save as Excel workbook"
 
   protected:
     // Closing the main window ends the program, as "Exit" does.

@@ -1,4 +1,4 @@
-// The results table's commands: clear, copy to the clipboard, save as text or CSV.
+// The results table's commands: clear, copy to the clipboard, save as text, CSV or a workbook.
 #include "gui/main_window/tform1.h"
 
 #include <optional>
@@ -19,7 +19,7 @@ namespace quorvane {
 
 namespace {
 
-// How one of the two file formats is saved.
+// How one of the file formats is saved.
 struct ResultsFormat {
     const char* filter;
     const char* default_extension;
@@ -28,6 +28,7 @@ struct ResultsFormat {
 
 constexpr ResultsFormat kTextFormat{"Text file|*.txt", "txt", &SaveGridAsText};
 constexpr ResultsFormat kCsvFormat{"Excel csv|*.csv", "csv", &SaveGridAsCsv};
+constexpr ResultsFormat kXlsxFormat{"Excel workbook|*.xlsx", "xlsx", &SaveGridAsXlsx};
 
 // Asks for a file name and writes the whole table to it. The file is replaced all or nothing: a
 // save that fails leaves an earlier file of that name as it was, and the error goes on to the
@@ -52,6 +53,10 @@ void TForm1::Button4Click() {
 
 void TForm1::BitBtn1Click() {
     SaveResults(*dialogs_, grid_model_->grid(), kCsvFormat);
+}
+
+void TForm1::SaveAsExcelWorkbook1Click() {
+    SaveResults(*dialogs_, grid_model_->grid(), kXlsxFormat);
 }
 
 void TForm1::Button6Click() {

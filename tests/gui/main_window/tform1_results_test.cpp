@@ -1,6 +1,6 @@
 // The results table's commands clicked in the real window: "Clear col", "Clear all", "Copy to
-// Clip", "Save as text" and "Save as csv (Excel)" with their menu entries, saves that are
-// cancelled or fail, and the files they leave.
+// Clip", "Save as text" and "Save as csv (Excel)" with their menu entries, "Save as Excel
+// workbook", saves that are cancelled or fail, and the files they leave.
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +24,7 @@
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/xlsx_reader.h"
 
 namespace quorvane::test {
 namespace {
@@ -240,9 +241,12 @@ INSTANTIATE_TEST_SUITE_P(ResultsPanelTest, CopyTest, testing::ValuesIn(kCopyCase
 
 struct SaveCommand {
     const char* name;
-    const char* command;  // a button, or a menu entry "MenuItem..."
+    const char* command;  // a button, or a menu entry "MenuItem..." or "SaveAs..."
     bool csv;
 };
+
+// Saves a workbook; the tests of the text formats' bytes leave it out.
+const SaveCommand kXlsxSave = {"Results -> Save as Excel workbook", "SaveAsExcelWorkbook1", false};
 
 const std::vector<SaveCommand> kSaveCommands = {
     {"Save as text", "Button4", false},
@@ -255,7 +259,8 @@ const std::vector<SaveCommand> kSaveCommands = {
 class ResultsSaveTest : public MainWindowTest {
   public:
     void Press(const SaveCommand& save) {
-        if (std::string(save.command).starts_with("MenuItem")) {
+        if (!std::string(save.command).starts_with("Button") &&
+            !std::string(save.command).starts_with("BitBtn")) {
             Trigger(save.command);
         } else {
             Click(save.command);
@@ -365,6 +370,79 @@ INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, NameTest,
                                           testing::Values(kSaveCommands[0], kSaveCommands[3])),
                          CaseName());
 
+// The workbook holds the grid's cells: words as text, counts and ranks as numbers, under a frozen
+// header row, and the blank rows of a grid at start as blank cells.
+TEST_F(ResultsSaveTest, SaveAsExcelWorkbookWritesTheGridsCellsAsAWorkbook) {
+    struct Case {
+        const char* name;
+        const char* text;  // listed first; empty: the grid at start
+        std::vector<std::vector<XlsxCellRead>> rows;
+    };
+    const XlsxCellRead word{"Word"}, frequency{"Frequency"}, rank{"Rank"};
+    auto number = [](const char* value) { return XlsxCellRead{value, true}; };
+    auto text = [](const char* value) { return XlsxCellRead{value}; };
+    const std::vector<Case> cases = {
+        {"at start: every cell blank", "", {}},
+        {"after a List run",
+         kApplesAndPears,
+         {{word, frequency, rank},
+          {text("apple"), number("3"), number("1")},
+          {text("pear"), number("1"), number("2")}}},
+        {"words that read as numbers stay words",
+         "101 007 101",
+         {{word, frequency, rank},
+          {text("101"), number("2"), number("1")},
+          {text("007"), number("1"), number("2")}}},
+        {"words outside ASCII",
+         "naïve Ärger naïve",
+         {{word, frequency, rank},
+          {text("naïve"), number("2"), number("1")},
+          {text("Ärger"), number("1"), number("2")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (*c.text != '\0') {
+            SetMemoText(c.text);
+            Click("Button5");
+        }
+        script_ = {};
+        // A name typed without an extension gets ".xlsx".
+        AnswerSaveDialog(folder.Path("results"));
+        {
+            WorkingFolder during_save(folder.Path(""));
+            Trigger("SaveAsExcelWorkbook1");
+        }
+
+        const std::string path = folder.Path("results.xlsx");
+        EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"save", "Save your Results file"},
+                                                        {"message", "File save : " + path}}));
+        ASSERT_EQ(script_.file_dialogs.size(), 1u);
+        EXPECT_EQ(script_.file_dialogs[0].filter.toStdString(), "Excel workbook|*.xlsx");
+        EXPECT_EQ(script_.file_dialogs[0].default_extension.toStdString(), "xlsx");
+        EXPECT_EQ(script_.file_dialogs[0].title.toStdString(), "Save your Results file");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"results.xlsx"});
+        const XlsxSheetRead sheet = XlsxReader(path).Sheet(0);
+        EXPECT_EQ(sheet.name, "Results");
+        EXPECT_TRUE(sheet.header_frozen);
+        const std::vector<Row> grid = GridRows(Results());
+        for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            for (std::size_t column = 0; column < c.rows[row].size(); ++column) {
+                const auto found = sheet.cells.find({row, column});
+                ASSERT_NE(found, sheet.cells.end()) << row << ", " << column;
+                EXPECT_EQ(found->second.text, c.rows[row][column].text);
+                EXPECT_EQ(found->second.number, c.rows[row][column].number);
+            }
+        }
+        // Every cell of the grid, in its place; blank cells of the grid stay blank.
+        EXPECT_EQ(sheet.rows, c.rows.size());
+        for (std::size_t row = 0; row < grid.size(); ++row) {
+            for (std::size_t column = 0; column < 3; ++column)
+                EXPECT_EQ(sheet.Text(row, column), grid[row][column]) << row << ", " << column;
+        }
+    }
+}
+
 TEST_F(ResultsSaveTest, APathLongerThan255CharactersIsSaved) {
     TempFolder folder;
     std::string path = folder.Path("");
@@ -398,7 +476,10 @@ TEST_P(CancelTest, CancellingWritesNothing) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, CancelTest, testing::ValuesIn(kSaveCommands), CaseName());
+INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, CancelTest,
+                         testing::Values(kSaveCommands[0], kSaveCommands[1], kSaveCommands[2],
+                                         kSaveCommands[3], kSaveCommands[4], kXlsxSave),
+                         CaseName());
 
 using ReadOnlyFileTest = WindowCaseTest<SaveCommand, ResultsSaveTest>;
 
@@ -431,7 +512,8 @@ TEST_P(ReadOnlyFileTest, AnOrdinaryUserIsRefusedAReadOnlyFileWithoutFileSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, ReadOnlyFileTest,
-                         testing::Values(kSaveCommands[0], kSaveCommands[3]), CaseName());
+                         testing::Values(kSaveCommands[0], kSaveCommands[3], kXlsxSave),
+                         CaseName());
 
 TEST_F(ResultsSaveTest, ASaveThroughASymbolicLinkReplacesTheFileItLeadsTo) {
     TempFolder folder;
@@ -496,7 +578,12 @@ TEST_P(FailedSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) {
         Press(save);
     }
 
-    std::string report = c.report;
+    // A workbook is made in memory first, under the same limit on file sizes: the full disk
+    // stops it before the file is touched.
+    std::string report = c.fill_the_disk && save.command == kXlsxSave.command
+                             ? "Unable to create file \"PATH\": cannot make the workbook: Zip "
+                               "generic error ZIP_ERRNO while creating the xlsx file."
+                             : c.report;
     report.replace(report.find("PATH"), 4, path);
     EXPECT_EQ(script_.shown,
               (std::vector<ShownBox>{{"save", "Save your Results file"},
@@ -509,7 +596,8 @@ TEST_P(FailedSaveTest, AFailedSaveReportsTheErrorAndLeavesAnEarlierFileIntact) {
 
 INSTANTIATE_TEST_SUITE_P(ResultsSaveTest, FailedSaveTest,
                          testing::Combine(testing::ValuesIn(kFailedSaveCases),
-                                          testing::Values(kSaveCommands[0], kSaveCommands[3])),
+                                          testing::Values(kSaveCommands[0], kSaveCommands[3],
+                                                          kXlsxSave)),
                          CaseName());
 
 }  // namespace

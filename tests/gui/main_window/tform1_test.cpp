@@ -170,7 +170,8 @@ TEST_F(MainWindowStartTest, MenusHoldEveryItemInOrder) {
           "MenuItem13 Remove all"}},
         {"MenuItem3 Results",
          {"MenuItem16 Save as text", "MenuItem17 Save as csv (Excel)",
-          "MenuItem19 Copy to Clipboard", "MenuItem18 Clear all"}},
+          "MenuItem19 Copy to Clipboard", "MenuItem18 Clear all",
+          "SaveAsExcelWorkbook1 Save as Excel workbook"}},
         {"MenuItem20 View", {"MenuItem21 Word chart"}},
         {"MenuItem2 Help", {"MenuItem4 Help", "MenuItem8 About"}},
     };
