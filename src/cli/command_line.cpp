@@ -251,16 +251,29 @@ std::uint64_t AllItems(const WordTable& table) {
     return items;
 }
 
+// The occurrences of the items of `table` that pass `filter`.
+std::uint64_t FilteredItems(const WordTable& table, const WordFilter& filter) {
+    std::uint64_t items = 0;
+    for (std::size_t i = 0; i < table.End(); ++i) {
+        if (table.IsEntry(i) && filter.Passes(table.FoldedKey(i)))
+            items += table.Count(i);
+    }
+    return items;
+}
+
+// The ranked list; `parts` gives the dispersion columns.
 FormattedRanking ListWords(const Options& options, const WordTable& table, const WordFilter& filter,
-                           const std::vector<std::string>& seek_list, const Collation& collation) {
+                           const std::vector<std::string>& seek_list, const Collation& collation,
+                           const CorpusParts* parts = nullptr) {
     const std::string_view separator = SeparatorOf(options.format);
     if (!options.seek_list) {
         const Ranking ranking(table, filter, collation, options.threads);
-        return ranking.Format(separator, options.columns, ranking.TotalCount(), options.threads);
+        return ranking.Format(separator, options.columns, ranking.TotalCount(), options.threads,
+                              parts);
     }
     const std::vector<std::uint32_t> entries = SeekListEntries(table, seek_list);
     return Ranking(table, entries, collation, options.threads)
-        .Format(separator, options.columns, AllItems(table), options.threads);
+        .Format(separator, options.columns, AllItems(table), options.threads, parts);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
@@ -350,11 +363,93 @@ void PrintConcordance(const Options& options) {
                   FileProblemLine(InputTitle(names[failure->input]), failure->reason)};
 }
 
+// Settings as the messages name them.
+std::string Described(const PartialSettings& settings) {
+    const std::string text = SettingsText(settings);
+    return text.empty() ? "no filter" : text;
+}
+
+// The corpus of the dispersion columns: each FILE counted as one part, or with --merge each table
+// read as one part, and the whole (the parts merged, as one run over them would count it).
+struct CountedParts {
+    std::vector<WordTable> parts;
+    WordTable whole;
+    PartialSettings settings;  // the settings of the whole's items
+};
+
+// Reads the table of the file `name` as one part; checks it as --merge checks its tables.
+WordTable ReadPart(const Options& options, const std::string& name,
+                   std::optional<PartialSettings>& first) {
+    PartialTableReader reader;
+    try {
+        ReadPartialTableFile(name, reader);
+    } catch (const FileError& error) {
+        throw FailureOf(FileError("", InputTitle(name), error.reason(), error.system_error()));
+    }
+    if (reader.Settings()) {
+        if (first && !(*reader.Settings() == *first)) {
+            throw Failure{
+                kInputProblem,
+                FileProblemLine(InputTitle(name), "made with " + Described(*reader.Settings()) +
+                                                      ", unlike the tables before it (" +
+                                                      Described(*first) + ")")};
+        }
+        CheckMergeOptions(options, name, *reader.Settings());
+        first = reader.Settings();
+    }
+    return std::move(reader.Table());
+}
+
+CountedParts CountParts(const Options& options, const WordFilter& filter) {
+    CountedParts counted;
+    std::optional<PartialSettings> first;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const std::string& name = options.files[i];
+        counted.parts.push_back(
+            options.merge ? ReadPart(options, name, first)
+                          : CountTexts(options, {name}, ItemRuleOf(options), PartPosition(i, 0)));
+        counted.whole.MergeFrom(counted.parts.back());
+    }
+    counted.settings = SettingsOf(options, filter);
+    if (options.merge) {
+        counted.settings = Narrowed(
+            first.value_or(PartialSettings{options.ignore_numbers, WordFilter{}, options.phrases}),
+            filter);
+    }
+    return counted;
+}
+
+// Lists the FILEs' items with dispersion columns over the FILEs (with --merge, the tables).
+void ListDispersion(const Options& options, const WordFilter& filter,
+                    const std::vector<std::string>& seek_list,
+                    std::future<std::unique_ptr<Collation>>& collation) {
+    const CountedParts counted = CountParts(options, filter);
+    CorpusParts parts;
+    for (const WordTable& part : counted.parts) {
+        parts.tables.push_back(&part);
+        // With the Seek List, the parts' sizes are all their words, as its percents are.
+        parts.sizes.push_back(options.seek_list ? AllItems(part)
+                                                : FilteredItems(part, counted.settings.filter));
+    }
+    if (std::count_if(parts.sizes.begin(), parts.sizes.end(), [](auto s) { return s > 0; }) < 2) {
+        throw Failure{kInputProblem,
+                      ProblemLine("dispersion needs at least two parts that hold items: the "
+                                  "others hold none after the filters")};
+    }
+    WriteTable(options,
+               ListWords(options, counted.whole, counted.settings.filter, seek_list,
+                         *collation.get(), &parts)
+                   .View(),
+               "Results", WorkbookColumns(options.columns));
+}
+
 void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& collation) {
     std::vector<std::string> seek_list;
     if (options.seek_list)
         seek_list = LoadSeekList(*options.seek_list);
     const WordFilter filter = FilterOf(options, LoadStopListsOf(options));
+    if (std::any_of(options.columns.begin(), options.columns.end(), IsDispersionColumn))
+        return ListDispersion(options, filter, seek_list, collation);
     if (options.merge) {
         const MergedTables merged = MergeTables(options, filter);
         if (options.partial)

@@ -146,10 +146,12 @@ void AddOptions(CLI::App& app, Options& options, std::string& columns, bool& sho
                    "never spans a line break or . ? ; :")
         ->check(CLI::Range(1u, kMaxPhraseWords));
     seek->excludes(stop);
-    auto* column_option = app.add_option("--columns", columns,
-                                         "Columns of the list, in this order: any of " +
-                                             ColumnNames() + " (default word,frequency,rank)")
-                              ->check(ColumnList(options.columns));
+    auto* column_option =
+        app.add_option("--columns", columns,
+                       "Columns of the list, in this order: any of " + ColumnNames() +
+                           " (default word,frequency,rank); range, dp, dp-norm "
+                           "and juilland-d need several FILEs")
+            ->check(ColumnList(options.columns));
     app.add_option("--format", options.format,
                    "Output format: csv (;), text (two TABs), tsv (TAB), xlsx (an Excel "
                    "workbook; needs --output FILE)")
@@ -203,6 +205,10 @@ void AddOptions(CLI::App& app, Options& options, std::string& columns, bool& sho
         "and Log ratio (binary log of the ratio of relative frequencies, 0.5 for a 0), highest\n"
         "log-likelihood first, ties in the order of the list; REF is a text or a --partial\n"
         "table; filters, stop lists and phrases apply to both sides.\n"
+        "Dispersion: with several FILEs (with --merge, tables), each one part, --columns also\n"
+        "takes range (Range: the parts that hold the item), dp (DP: Gries' deviation of\n"
+        "proportions), dp-norm (DPnorm: DP / (1 - the smallest part's share)) and juilland-d\n"
+        "(Juilland's D), parts sized in the items counted after the filters.\n"
         "Workbooks: --format xlsx --output FILE writes an Excel workbook, words as text and the\n"
         "other columns as numbers, the header row frozen.\n"
         "Errors: one line on standard error, \"quorvane-cli: FILE: reason\".\n"
@@ -248,6 +254,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
             throw CLI::ValidationError("--format xlsx",
                                        "a workbook is written to a file: name it with --output "
                                        "FILE");
+        // Dispersion is over the parts of a corpus: the FILEs, or with --merge the tables.
+        const auto dispersion =
+            std::find_if(options.columns.begin(), options.columns.end(), IsDispersionColumn);
+        if (dispersion != options.columns.end() && options.files.size() < 2) {
+            throw CLI::ValidationError(
+                "--columns " +
+                    std::string(TableColumns()[static_cast<std::size_t>(*dispersion)].name),
+                "dispersion compares the parts of a corpus, and one text is one part: give two "
+                "or more FILEs (with --merge, tables), each one part");
+        }
         // Standard input is read once: by the text or by the reference.
         if (std::count(options.references.begin(), options.references.end(), kStandardStream) > 0 &&
             (options.files.empty() ||

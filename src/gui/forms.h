@@ -1,6 +1,7 @@
-// The program's four windows, created in start-up order and kept until the program ends.
+// The program's five windows, created in start-up order and kept until the program ends.
 #pragma once
 
+#include "gui/concordance/tform_concordance.h"
 #include "gui/dialogs/tform2.h"
 #include "gui/dialogs/tform4.h"
 #include "gui/main_window/tform1.h"
@@ -8,8 +9,9 @@
 
 namespace quorvane {
 
-// Creates Form1, then Form2, Form4 and FormChart (all three hidden), and points the global
-// references at them for its lifetime. Needs a QApplication; `collation` must outlive the windows.
+// Creates Form1, then Form2, Form4, FormChart and FormConcordance (all four hidden), and points the
+// global references at them for its lifetime. Needs a QApplication; `collation` must outlive the
+// windows.
 class Forms {
   public:
     explicit Forms(const Collation& collation);
@@ -21,6 +23,7 @@ class Forms {
     TForm2 form2;
     TForm4 form4;
     TFormChart form_chart;
+    TFormConcordance form_concordance;
 };
 
 }  // namespace quorvane

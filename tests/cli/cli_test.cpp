@@ -742,6 +742,146 @@ TEST_F(CliTest, KeywordsRefuseWhatCannotBeCompared) {
     }
 }
 
+// The published example: an item's counts 0, 0, 1, 2, 5 in five parts of 1,000 items give range
+// 3, DP 0.475, DPnorm 0.59375 and Juilland's D 0.4204; the other item fills the parts.
+TEST_F(CliTest, DispersionColumnsOverTheFilesOrTheMergedTables) {
+    const int counts[] = {0, 0, 1, 2, 5};
+    std::vector<std::string> files;
+    std::vector<std::string> tables;
+    for (int part = 0; part < 5; ++part) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += i < counts[part] ? "x " : "y ";
+        files.push_back("part" + std::to_string(part) + ".txt");
+        Write(files.back(), text);
+        tables.push_back("part" + std::to_string(part) + ".table");
+        Write(tables.back(), Run({"--partial", "--part", std::to_string(part), files.back()}).out);
+    }
+    Write("a.txt", "the cat");
+    Write("b.txt", "cat dog dog the");
+    const std::string all = "word,frequency,range,dp,dp-norm,juilland-d";
+    const std::string example =
+        "Word;Frequency;Range;DP;DPnorm;Juilland's D\r\n"
+        "y;4992;5;0.0008;0.0010;0.9991\r\n"
+        "x;8;3;0.4750;0.5938;0.4204\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    std::vector<std::string> from_files = {"--columns", all};
+    from_files.insert(from_files.end(), files.begin(), files.end());
+    std::vector<std::string> from_tables = {"--merge", "--columns", all};
+    from_tables.insert(from_tables.end(), tables.begin(), tables.end());
+    const std::vector<Case> cases = {
+        {"five files", from_files, example},
+        {"five tables merged", from_tables, example},
+        {"parts sized after the stop list, in any order with other columns",
+         {"--stop-list", "en", "--columns", "juilland-d,word,rank,dp,range,dp-norm", "a.txt",
+          "b.txt"},
+         "Juilland's D;Word;Rank;DP;Range;DPnorm\r\n"
+         "0.0000;dog;1;0.2500;1;0.3333\r\n"
+         "0.5000;cat;2;0.2500;2;0.3333\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_EQ(result.err, "");
+    }
+    // A workbook holds them as numbers.
+    std::vector<std::string> tsv = from_files;
+    tsv.insert(tsv.end(), {"--format", "tsv"});
+    std::vector<std::string> xlsx = from_files;
+    xlsx.insert(xlsx.end(), {"--format", "xlsx", "--output", "dispersion.xlsx"});
+    EXPECT_EQ(Run(xlsx).status, 0);
+    ExpectWorkbookHolds(Path("dispersion.xlsx"), TsvCells(Run(tsv).out), {0});
+}
+
+// Counted one part at a time and merged, the files give the list of one run over them: counts,
+// spellings (the last occurrence's), phrases and ranks.
+TEST_F(CliTest, DispersionCountsThePartsAsOneRunCounts) {
+    Write("a.txt", "The cat saw the dog.\nthe END of the cat");
+    Write("b.txt", "THE CAT; the end\r\nof it");
+    Write("c.txt", "");
+    Write("d.txt", "cat the the The");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--phrases", "2"},
+          std::vector<std::string>{"--min-length", "3", "--threads", "1", "--chunk-size", "5"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        std::vector<std::string> plain = options;
+        plain.insert(plain.end(), {"a.txt", "b.txt", "c.txt", "d.txt"});
+        std::vector<std::string> parts = plain;
+        parts.insert(parts.begin(), {"--columns", "range,word,frequency,rank"});
+        const Result one_run = Run(plain);
+        const Result in_parts = Run(parts);
+        EXPECT_EQ(in_parts.status, 0) << in_parts.err;
+        // Without the range column, line by line.
+        std::string without_range;
+        std::istringstream lines(in_parts.out);
+        for (std::string line; std::getline(lines, line);)
+            without_range += line.substr(line.find(';') + 1) + "\n";
+        EXPECT_EQ(without_range, one_run.out);
+    }
+}
+
+TEST_F(CliTest, DispersionNeedsSeveralPartsThatHoldItems) {
+    Write("a.txt", "the cat");
+    Write("b.txt", "the dog");
+    Write("empty.txt", "");
+    Write("a.table", Run({"--partial", "a.txt"}).out);
+    Write("b.table", Run({"--partial", "--min-length", "3", "b.txt"}).out);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;  // the error's line, or a part of a usage error's
+    };
+    const std::vector<Case> cases = {
+        {"one file",
+         {"--columns", "word,dp", "a.txt"},
+         2,
+         "--columns dp: dispersion compares the parts of a corpus, and one text is one part: give "
+         "two or more FILEs (with --merge, tables), each one part"},
+        {"standard input", {"--columns", "range"}, 2, "--columns range: dispersion compares"},
+        {"one table",
+         {"--merge", "--columns", "juilland-d", "a.table"},
+         2,
+         "--columns juilland-d: dispersion compares"},
+        {"one part that holds items",
+         {"--columns", "dp-norm", "a.txt", "empty.txt", "empty.txt"},
+         1,
+         "quorvane-cli: dispersion needs at least two parts that hold items: the others hold "
+         "none after the filters\n"},
+        {"one part that holds items after the filters",
+         {"--columns", "dp", "--min-length", "4", "a.txt", "b.txt"},
+         1,
+         "quorvane-cli: dispersion needs at least two parts that hold items: the others hold "
+         "none after the filters\n"},
+        {"tables counted unlike",
+         {"--merge", "--columns", "dp", "a.table", "b.table"},
+         1,
+         "quorvane-cli: b.table: made with --min-length 3, unlike the tables before it (no "
+         "filter)\n"},
+        {"a missing file",
+         {"--columns", "dp", "a.txt", "missing.txt"},
+         1,
+         "quorvane-cli: missing.txt: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = Run(c.arguments, "the cat");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        if (c.status == 1) {
+            EXPECT_EQ(result.err, c.error);
+        } else {
+            EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        }
+    }
+}
+
 TEST_F(CliTest, CountsInPartsWithStopListsAndPhrases) {
     Write("a.txt", "The end of the day. The end\nof it all");
     Write("b.txt", "the end of the road; the end of the day");

@@ -2,7 +2,8 @@
 // pictures the program stores (BitBtn1's picture and the Help window's pictures), drawn anew.
 //
 //   quorvane-render OUTDIR                  the main window's pages (empty, and in use), About,
-//                                           Help, and the Word chart's two tabs of the work in use
+//                                           Help, and the Word chart's two tabs and the
+//                                           Concordance of the work in use
 //   quorvane-render --icons DIR             spreadsheet-16.png (BitBtn1's picture)
 //   quorvane-render --help-pictures DIR     step1.png ... step4.png, cut from the main window
 //
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
@@ -77,6 +79,15 @@ bool RenderWindows(const QDir& folder) {
         chart_pages->setCurrentIndex(page);
         saved = Save(forms.form_chart, folder, QString::fromLatin1(chart_files[page])) && saved;
     }
+
+    // The Concordance of "the" in the same text, sorted by the word on its right.
+    quorvane::TFormConcordance& concordance = forms.form_concordance;
+    auto* order = concordance.findChild<QComboBox*>(QStringLiteral("ComboBoxConcordanceSort"));
+    order->setCurrentIndex(static_cast<int>(quorvane::ConcordanceOrder::kRight1));
+    concordance.SearchFor(QStringLiteral("the"));
+    while (concordance.Busy())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    saved = Save(concordance, folder, QStringLiteral("concordance.png")) && saved;
     return saved;
 }
 

@@ -2,13 +2,13 @@
 #include "core/table/keyword_table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "core/count/keyness.h"
+#include "core/table/table_columns.h"
 
 namespace quorvane {
 
@@ -21,15 +21,6 @@ struct KeywordRow {
     double log_likelihood;
     double log_ratio;
 };
-
-// `value` with 4 decimals; a value that rounds to 0 is "0.0000", never "-0.0000".
-void AppendDecimal(std::string& out, double value) {
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%.4f", value);
-    if (std::string_view(text, static_cast<std::size_t>(length)) == "-0.0000")
-        length = std::snprintf(text, sizeof text, "0.0000");
-    out.append(text, static_cast<std::size_t>(length));
-}
 
 KeywordRow RowOf(std::string_view word, std::uint64_t frequency, std::uint64_t reference,
                  std::uint64_t target_size, std::uint64_t reference_size) {
@@ -92,9 +83,9 @@ std::string FormatKeywordTable(const KeywordCorpora& corpora, bool negative,
         text += separator;
         text += std::to_string(row.reference);
         text += separator;
-        AppendDecimal(text, row.log_likelihood);
+        AppendDecimal(text, row.log_likelihood, 4);
         text += separator;
-        AppendDecimal(text, row.log_ratio);
+        AppendDecimal(text, row.log_ratio, 4);
         text += "\r\n";
     }
     return text;

@@ -5,9 +5,13 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "core/base/integer.h"
 #include "core/base/threads.h"
+#include "core/count/dispersion.h"
 
 namespace quorvane {
 
@@ -360,17 +364,23 @@ void FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::strin
 }
 
 // Writes rows [begin, end) with `columns` into `out`; `cumulative` is the sum of the counts of
-// the rows before `begin`.
+// the rows before `begin`; `parts` gives the dispersion columns.
 void FormatColumns(const Rows& rows, std::size_t begin, std::size_t end,
                    std::span<const Column> columns, std::string_view separator, std::uint64_t total,
-                   std::uint64_t cumulative, std::string& out) {
+                   std::uint64_t cumulative, const CorpusParts* parts, std::string& out) {
     char number[24];
     auto append_number = [&](std::uint64_t value) {
         out.append(number, std::to_chars(number, number + sizeof number, value).ptr);
     };
+    const bool dispersion = std::any_of(columns.begin(), columns.end(), IsDispersionColumn);
+    std::vector<std::uint64_t> in_parts(dispersion ? parts->tables.size() : 0);
     for (std::size_t i = begin; i < end; ++i) {
         const std::uint64_t count = CountOf(rows[i]);
         cumulative += count;
+        for (std::size_t p = 0; p < in_parts.size(); ++p) {
+            const std::optional<std::size_t> entry = parts->tables[p]->Find(WordOf(rows[i]));
+            in_parts[p] = entry ? parts->tables[p]->Count(*entry) : 0;
+        }
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
                 out += separator;
@@ -392,6 +402,18 @@ void FormatColumns(const Rows& rows, std::size_t begin, std::size_t end,
                     break;
                 case Column::kCumulative:
                     AppendFixed(out, cumulative * 100, total, 4);
+                    break;
+                case Column::kRange:
+                    append_number(Range(in_parts));
+                    break;
+                case Column::kDp:
+                    AppendDecimal(out, GriesDp(in_parts, parts->sizes), 4);
+                    break;
+                case Column::kDpNorm:
+                    AppendDecimal(out, GriesDpNorm(in_parts, parts->sizes), 4);
+                    break;
+                case Column::kJuillandD:
+                    AppendDecimal(out, JuillandD(in_parts, parts->sizes), 4);
                     break;
             }
         }
@@ -440,7 +462,10 @@ std::uint64_t Ranking::TotalCount() const {
 }
 
 FormattedRanking Ranking::Format(std::string_view separator, std::span<const Column> columns,
-                                 std::uint64_t total, unsigned threads) const {
+                                 std::uint64_t total, unsigned threads,
+                                 const CorpusParts* corpus) const {
+    if (corpus == nullptr && std::any_of(columns.begin(), columns.end(), IsDispersionColumn))
+        throw std::invalid_argument("the dispersion columns need the corpus' parts");
     if (std::equal(columns.begin(), columns.end(), std::begin(kResultsColumns),
                    std::end(kResultsColumns)))
         return Format(separator, threads);
@@ -464,7 +489,8 @@ FormattedRanking Ranking::Format(std::string_view separator, std::span<const Col
     std::vector<std::string> texts(parts);
     RunOnThreads(parts, [&](unsigned part) {
         const auto [begin, end] = Part(rows_.size(), part, parts);
-        FormatColumns(rows_, begin, end, columns, separator, total, before[part], texts[part]);
+        FormatColumns(rows_, begin, end, columns, separator, total, before[part], corpus,
+                      texts[part]);
     });
     std::size_t size = header.size();
     for (const std::string& text : texts)

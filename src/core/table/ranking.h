@@ -18,6 +18,14 @@
 
 namespace quorvane {
 
+// The parts of a corpus, for the dispersion columns: the word table of each part and its size in
+// counted items, in the same order. An item's count in a part is that of its entry there (equal
+// but for ASCII case), 0 without one.
+struct CorpusParts {
+    std::vector<const WordTable*> tables;
+    std::vector<std::uint64_t> sizes;
+};
+
 // The results table as text, in one buffer of the engine's large memory (where the memory of
 // the counting is reused).
 class FormattedRanking {
@@ -57,9 +65,13 @@ class Ranking {
     // The table as text with `columns` in the order given: a header line of their headers
     // (ColumnHeader), then one line per row; cells joined by `separator`, every line ended by CR
     // LF. Percent, per million and cumulative percent are of `total` items (at least the sum of
-    // the counts when there are rows). kResultsColumns give what Format(separator) gives.
+    // the counts when there are rows); the dispersion columns are over `corpus` (needed for them;
+    // at least two parts of items, each item's count within its part's size: see
+    // core/count/dispersion.h, whose exceptions pass on). kResultsColumns give what
+    // Format(separator) gives.
     FormattedRanking Format(std::string_view separator, std::span<const Column> columns,
-                            std::uint64_t total, unsigned threads = 0) const;
+                            std::uint64_t total, unsigned threads = 0,
+                            const CorpusParts* corpus = nullptr) const;
 
     // The sum of the rows' counts.
     std::uint64_t TotalCount() const;

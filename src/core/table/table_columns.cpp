@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace quorvane {
 
@@ -16,6 +18,10 @@ constexpr std::array kColumns = {
     ColumnInfo{Column::kPercent, "percent", "Percent"},
     ColumnInfo{Column::kPerMillion, "per-million", "Per million"},
     ColumnInfo{Column::kCumulative, "cumulative", "Cumulative percent"},
+    ColumnInfo{Column::kRange, "range", "Range"},
+    ColumnInfo{Column::kDp, "dp", "DP"},
+    ColumnInfo{Column::kDpNorm, "dp-norm", "DPnorm"},
+    ColumnInfo{Column::kJuillandD, "juilland-d", "Juilland's D"},
 };
 
 }  // namespace
@@ -57,6 +63,19 @@ void AppendFixed(std::string& out, std::uint64_t numerator, std::uint64_t denomi
     char* end = std::to_chars(digits, digits + sizeof digits, fraction).ptr;
     const auto length = static_cast<std::size_t>(end - digits);
     std::copy(digits, end, out.begin() + static_cast<std::ptrdiff_t>(at + decimals - length));
+}
+
+void AppendDecimal(std::string& out, double value, unsigned decimals) {
+    // A statistic computed in doubles lands a few units in the last place off its exact value:
+    // 0.59375 comes out as 0.59374999999999989, which would show as 0.5937. Moved away from 0 by
+    // far less than the shown decimals can tell, halves round up as on paper.
+    const double nudged = value + std::copysign(std::abs(value) * 1e-12, value);
+    char text[400];
+    const int length = std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), nudged);
+    std::string_view written(text, static_cast<std::size_t>(std::max(length, 0)));
+    if (written.starts_with('-') && written.find_first_not_of("-0.") == std::string_view::npos)
+        written.remove_prefix(1);
+    out += written;
 }
 
 }  // namespace quorvane

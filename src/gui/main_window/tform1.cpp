@@ -15,6 +15,7 @@
 #include "gui/common/app_icons.h"
 #include "gui/common/control_text.h"
 #include "gui/common/design_properties.h"
+#include "gui/concordance/tform_concordance.h"
 #include "gui/dialogs/qt_user_dialogs.h"
 #include "gui/dialogs/tform2.h"
 #include "gui/dialogs/tform4.h"
@@ -111,6 +112,8 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->MenuItem8, &QAction::triggered, &TForm1::MenuItem8Click);
     ConnectGuarded(ui_->MenuItem11, &QAction::triggered, &TForm1::MenuItem11Click);
     ConnectGuarded(ui_->MenuItem21, &QAction::triggered, &TForm1::MenuItem21Click);
+    ConnectGuarded(ui_->MenuItem22, &QAction::triggered, &TForm1::MenuItem22Click);
+    ConnectGuarded(ui_->StringGrid1, &QTableView::doubleClicked, &TForm1::StringGrid1DblClick);
 
     ConnectGuarded(ui_->Button2, &QPushButton::clicked, &TForm1::Button2Click);
     ConnectGuarded(ui_->Button11, &QPushButton::clicked, &TForm1::Button11Click);
@@ -222,6 +225,29 @@ void TForm1::MenuItem8Click() {
 
 void TForm1::MenuItem21Click() {
     ShowInFront(FormChart);
+}
+
+void TForm1::MenuItem22Click() {
+    ShowInFront(FormConcordance);
+}
+
+void TForm1::StringGrid1DblClick() {
+    const QModelIndex current = ui_->StringGrid1->currentIndex();
+    const Grid& grid = grid_model_->grid();
+    if (!current.isValid() || FormConcordance == nullptr)
+        return;
+    // Model row r is the grid's data row r + 1; an emptied row has nothing to look for.
+    const std::string& words = grid.Cell(0, static_cast<std::size_t>(current.row()) + 1);
+    if (!words.empty())
+        FormConcordance->SearchFor(TextFromUtf8(words));
+}
+
+MemoEdit& TForm1::SourceBox() {
+    return *ui_->Memo1;
+}
+
+bool TForm1::IgnoreNumbers() const {
+    return ui_->CheckBox6->isChecked();
 }
 
 void TForm1::MenuItem11Click() {

@@ -21,6 +21,7 @@ namespace quorvane {
 
 class Collation;
 class GridModel;
+class MemoEdit;
 class StopListChoice;
 
 // The window every command runs in. Handlers are named after their control and event and run
@@ -43,6 +44,12 @@ class TForm1 : public QMainWindow {
     // The dialogs of the moment, for the windows that ask and tell the user things.
     UserDialogs& Dialogs() { return *dialogs_; }
 
+    // The source text box and its text as the commands read it, for the windows that search it,
+    // and the word rule the List command reads from "Ignore numbers.".
+    MemoEdit& SourceBox();
+    MemoTextCache& SourceText() { return *memo_text_; }
+    bool IgnoreNumbers() const;
+
     // True once the program has been told to end ("Exit" or closing this window).
     bool Terminating() const { return terminating_; }
 
@@ -63,6 +70,8 @@ class TForm1 : public QMainWindow {
     void MenuItem8Click();   // "Help" -> "About": shows the About window
     void MenuItem11Click();  // "File" -> "Exit": ends the program
     void MenuItem21Click();  // "View" -> "Word chart": shows the Word chart window
+    void MenuItem22Click();  // "View" -> "Concordance": shows the Concordance window
+    void StringGrid1DblClick();  // searches the Concordance window for the row's word or phrase
 
     // The source text panel (tform1_source.cpp).
     void Button2Click();   // "Clear text"

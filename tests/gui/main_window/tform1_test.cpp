@@ -172,7 +172,7 @@ TEST_F(MainWindowStartTest, MenusHoldEveryItemInOrder) {
          {"MenuItem16 Save as text", "MenuItem17 Save as csv (Excel)",
           "MenuItem19 Copy to Clipboard", "MenuItem18 Clear all",
           "SaveAsExcelWorkbook1 Save as Excel workbook"}},
-        {"MenuItem20 View", {"MenuItem21 Word chart"}},
+        {"MenuItem20 View", {"MenuItem21 Word chart", "MenuItem22 Concordance"}},
         {"MenuItem2 Help", {"MenuItem4 Help", "MenuItem8 About"}},
     };
     auto named = [](const QObject* object, const QString& text) {
