@@ -1,6 +1,6 @@
 // Reading the text box's text back as UTF-8, as "List!" does after an edit: a 20 MB text of
 // ordinary lines (the real text given as the first argument, else an English-like one), the same
-// with LF line ends, and 20 MB on one line.
+// with LF line ends, 20 MB on one line, and 20 MB of one word a line.
 //
 // Usage: quorvane-bench-memo-read [benchmark flags] [REAL_TEXT_20MB]
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ std::string OneLine() {
 
 void BM_memo_read(benchmark::State& state, const std::string& text) {
     MemoEdit memo;
-    memo.SetText(QString::fromStdString(text));
+    memo.setPlainText(QString::fromStdString(text));
     std::string read;
     for (auto _ : state) {
         read = memo::ExactUtf8(memo.DocumentForCommands());
@@ -65,11 +65,17 @@ int main(int argc, char** argv) {
         argc > 1 ? ReadFile(argv[1]) : bench::MakeEnglishLikeText(20'000'000, 1);
     const std::string lf_text = WithLfLineEnds(text);
     const std::string line = OneLine();
+    std::string word_lines;
+    for (std::size_t i = 0; word_lines.size() < 20'000'000; ++i)
+        word_lines += "word" + std::to_string(i % 977) + "\n";
     benchmark::RegisterBenchmark("BM_memo_read_20mb", BM_memo_read, text)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_memo_read_20mb_lf", BM_memo_read, lf_text)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_memo_read_20mb_one_line", BM_memo_read, line)
+        ->Unit(benchmark::kMillisecond);
+    // One word a line, set with the box's setPlainText (target >= 500 MB/s).
+    benchmark::RegisterBenchmark("BM_memo_read_20mb_word_lines", BM_memo_read, word_lines)
         ->Unit(benchmark::kMillisecond);
     bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,7 +7,9 @@
 //
 // Usage: quorvane-bench-window [REAL_TEXT_20MB [TEXT_100MB]]; without them it makes English-like
 // texts of those sizes. QUORVANE_BENCH_ONLY=real, word or line prints only the open, typing and
-// List! figures of that text; QUORVANE_BENCH_ONLY=phrases, those of phrases and a stop list.
+// List! figures of that text; QUORVANE_BENCH_ONLY=phrases, those of phrases and a stop list;
+// =paste, the paste figures (20 MB real, 20 MB of one word a line, 100 MB: the longest wait) and
+// the time from "List!" to a visible "Cancel".
 #include <malloc.h>
 #include <time.h>
 
@@ -16,12 +18,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -407,6 +411,87 @@ void PrintListFigures(quorvane::TForm1& form, Window& window) {
     std::printf("window_cancel_latency %.1f ms (target <= 100)\n", Milliseconds(worst_cancel));
 }
 
+std::string ReadWholeFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 20 MB of one word a line.
+std::string WordLines() {
+    std::string text;
+    text.reserve(20'100'000);
+    for (std::size_t i = 0; text.size() < 20'000'000; ++i)
+        text += "word" + std::to_string(i % 977) + "\n";
+    return text;
+}
+
+// "Paste From Clipboard" of `text` into the empty box: the longest wait of the event loop until
+// the text is in, and the time it took.
+void PrintPaste(Window& window, const char* name, const std::string& text) {
+    window.Click("Button2");
+    QApplication::processEvents();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QApplication::processEvents();
+    auto& form = *static_cast<quorvane::TForm1*>(window.memo().window());
+    window.watch().Start();
+    const Clock::time_point start = Clock::now();
+    window.Click("Button11");
+    while (form.TextLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Clock::duration took = Clock::now() - start;
+    window.watch().Stop();
+    std::printf("window_paste_%s_longest_wait %.1f ms (target <= 100)\n", name,
+                Milliseconds(window.watch().Longest()));
+    std::printf("window_paste_%s %.3f s\n", name, Milliseconds(took) / 1000);
+    QGuiApplication::clipboard()->clear();
+    window.Click("Button2");
+    QApplication::processEvents();
+}
+
+// "List!" on a text that must be read first: the time from the click to the first pass of the
+// event loop with "Cancel" shown. `set` puts the text in the box.
+void PrintListCancelShown(Window& window, const char* name,
+                          const std::function<void(quorvane::MemoEdit&)>& set) {
+    window.Click("Button2");
+    set(window.memo());
+    QApplication::processEvents();
+    auto* cancel = window.memo().window()->findChild<QPushButton*>(QStringLiteral("Button7"));
+    std::optional<Clock::time_point> shown;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (!shown && cancel->isVisible())
+            shown = Clock::now();
+    });
+    watch.start();
+    const Clock::time_point start = Clock::now();
+    window.Click("Button5");
+    watch.stop();
+    QApplication::processEvents();
+    if (!shown) {
+        std::printf("window_list_cancel_shown_%s n/a (the run ended first)\n", name);
+        return;
+    }
+    std::printf("window_list_cancel_shown_%s %.1f ms (target <= 50; from the click)\n", name,
+                Milliseconds(*shown - start));
+}
+
+void PrintPasteAndListStart(Window& window, const QString& real, const QString& large) {
+    const std::string real_text = ReadWholeFile(real);
+    const std::string word_lines = WordLines();
+    PrintPaste(window, "20mb_real", real_text);
+    PrintPaste(window, "20mb_word_lines", word_lines);
+    PrintPaste(window, "100mb", ReadWholeFile(large));
+    PrintListCancelShown(window, "20mb_real", [&](quorvane::MemoEdit& memo) {
+        memo.SetText(QString::fromStdString(real_text));
+    });
+    PrintListCancelShown(
+        window, "20mb_word_lines_set_with_setplaintext",
+        [&](quorvane::MemoEdit& memo) { memo.setPlainText(QString::fromStdString(word_lines)); });
+    window.Click("Button2");
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -463,6 +548,8 @@ int main(int argc, char** argv) {
             PrintOpenTypingAndList(window, "20mb_real", real, "", "", "");
         if (only == "phrases")
             PrintPhraseList(form, window, argc > 1 ? "20mb_real" : "20mb_english_like", real);
+        if (only == "paste")
+            PrintPasteAndListStart(window, real, large);
         return 0;
     }
     PrintMemory(window, large);
@@ -475,5 +562,6 @@ int main(int argc, char** argv) {
     PrintPhraseList(form, window, real_name, real);
     window.Click("Button2");
     PrintListFigures(form, window);
+    PrintPasteAndListStart(window, real, large);
     return 0;
 }
