@@ -2,11 +2,12 @@
 // UNIT, each next to its target: "Open text" of a 20 MB real text, a 1 MB word and a 20 MB text
 // on one line (time until the box holds the text, the longest time the event loop went unserved),
 // a letter typed at the start, middle and end of each, the memory with a 100 MB text opened, and
-// "List!" on a 20 MB English-like text (time, longest wait, how fast "Cancel" stops a run).
+// "List!" on a 20 MB English-like text (time, longest wait, how fast "Cancel" stops a run), and
+// "List!" of the 20 MB text with phrases of 2 words and with the English stop list.
 //
 // Usage: quorvane-bench-window [REAL_TEXT_20MB [TEXT_100MB]]; without them it makes English-like
 // texts of those sizes. QUORVANE_BENCH_ONLY=real, word or line prints only the open, typing and
-// List! figures of that text.
+// List! figures of that text; QUORVANE_BENCH_ONLY=phrases, those of phrases and a stop list.
 #include <malloc.h>
 #include <time.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -272,6 +274,43 @@ void PrintOpenTypingAndList(Window& window, const char* name, const QString& pat
     std::fflush(stdout);
 }
 
+// "List!" of the text at `path` with phrases of 2 words, and with the English stop list, on the
+// Preferences page: the median of three runs after an edit each, and the longest wait.
+void PrintPhraseList(quorvane::TForm1& form, Window& window, const char* name,
+                     const QString& path) {
+    auto* phrases = form.findChild<QComboBox*>(QStringLiteral("ComboBoxPhrases"));
+    auto* stop_lists = form.findChild<QComboBox*>(QStringLiteral("ComboBoxStopList"));
+    window.Click("Button2");
+    QApplication::processEvents();
+    window.Open(path);
+    struct Setting {
+        const char* figure;
+        int phrases_index;
+        const char* stop_list;
+        const char* target;
+    };
+    for (const Setting& setting : {Setting{"phrases_2", 1, "no list", " (target <= 0.6)"},
+                                   Setting{"stop_list_en", 0, "English", ""}}) {
+        phrases->setCurrentIndex(setting.phrases_index);
+        stop_lists->setCurrentIndex(stop_lists->findText(QString::fromLatin1(setting.stop_list)));
+        std::vector<double> times;
+        double wait = 0;
+        for (int run = 0; run < 3; ++run) {
+            window.Type(run);
+            const auto [seconds, longest] = window.List();
+            times.push_back(seconds);
+            wait = std::max(wait, longest);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, times[1], setting.target);
+        std::printf("window_list_%s_%s_longest_wait %.1f ms (target <= 50)\n", setting.figure, name,
+                    wait);
+    }
+    phrases->setCurrentIndex(0);
+    stop_lists->setCurrentIndex(0);
+    std::fflush(stdout);
+}
+
 // "List!" on a 20 MB English-like text: the existing figures of the List command.
 void PrintListFigures(quorvane::TForm1& form, Window& window) {
     auto* list = form.findChild<QPushButton*>(QStringLiteral("Button5"));
@@ -422,6 +461,8 @@ int main(int argc, char** argv) {
                                    " (target <= 100)");
         if (only == "real")
             PrintOpenTypingAndList(window, "20mb_real", real, "", "", "");
+        if (only == "phrases")
+            PrintPhraseList(form, window, argc > 1 ? "20mb_real" : "20mb_english_like", real);
         return 0;
     }
     PrintMemory(window, large);
@@ -431,6 +472,7 @@ int main(int argc, char** argv) {
     PrintOpenTypingAndList(window, "1mb_word", word, "", "", " (target <= 100)");
     PrintOpenTypingAndList(window, "20mb_one_line", line, " (target <= 1.0)", "",
                            " (target <= 100)");
+    PrintPhraseList(form, window, real_name, real);
     window.Click("Button2");
     PrintListFigures(form, window);
     return 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,10 +22,13 @@
 
 #include "core/base/error.h"
 #include "core/base/version.h"
+#include "core/count/builtin_stop_lists.h"
 #include "core/count/list_run.h"
+#include "core/count/stop_list.h"
 #include "core/io/file_io.h"
 #include "core/io/input_count.h"
 #include "core/io/seek_list_file.h"
+#include "core/io/stop_list_file.h"
 #include "core/io/text_count.h"
 #include "core/table/collation.h"
 #include "core/table/ranking.h"
@@ -102,7 +106,8 @@ class Table {
 // What the Python side passes for a count, its arguments already checked.
 struct Settings {
     bool ignore_numbers = false;
-    WordFilter filter;
+    unsigned phrase_words = 1;
+    WordFilter filter;  // with the stop list
     std::optional<std::vector<std::string>> seek_list;
     unsigned threads = 0;
 };
@@ -132,6 +137,7 @@ InputCountOptions CountOptions(const Settings& settings, const std::atomic<bool>
     InputCountOptions options;
     options.separators = settings.ignore_numbers ? Separators::kWithDigits : Separators::kStandard;
     options.threads = settings.threads;
+    options.phrase_words = settings.phrase_words;
     options.stop = [&stop] { return stop.load(std::memory_order_relaxed); };
     return options;
 }
@@ -185,9 +191,12 @@ py::object CountInterruptibly(const Settings& settings, bool quick, Count count)
 
 Settings SettingsOf(bool ignore_numbers, std::int64_t min_length, std::int64_t max_length,
                     bool require_vowel, std::optional<std::vector<std::string>> seek_list,
+                    std::shared_ptr<const StopList> stop_list, unsigned phrase_words,
                     unsigned threads) {
     Settings settings;
     settings.ignore_numbers = ignore_numbers;
+    settings.phrase_words = phrase_words;
+    settings.filter.stop_list = std::move(stop_list);
     settings.filter.min_length = min_length;
     settings.filter.max_length = max_length;
     settings.filter.require_vowel = require_vowel;
@@ -245,10 +254,13 @@ class TextBytes {
 
 py::object CountTextSource(const py::object& source, bool ignore_numbers, std::int64_t min_length,
                            std::int64_t max_length, bool require_vowel,
-                           std::optional<std::vector<std::string>> seek_list, unsigned threads) {
+                           std::optional<std::vector<std::string>> seek_list,
+                           std::shared_ptr<StopList> stop_list, unsigned phrase_words,
+                           unsigned threads) {
     const TextBytes text(source);
-    const Settings settings = SettingsOf(ignore_numbers, min_length, max_length, require_vowel,
-                                         std::move(seek_list), threads);
+    const Settings settings =
+        SettingsOf(ignore_numbers, min_length, max_length, require_vowel, std::move(seek_list),
+                   std::move(stop_list), phrase_words, threads);
     const bool quick = text.View().size() < kQuickText;
     return CountInterruptibly(settings, quick, [&text](const InputCountOptions& options) {
         return CountText(text.View(), options);
@@ -257,12 +269,46 @@ py::object CountTextSource(const py::object& source, bool ignore_numbers, std::i
 
 py::object CountFileSource(const std::vector<std::string>& paths, bool ignore_numbers,
                            std::int64_t min_length, std::int64_t max_length, bool require_vowel,
-                           std::optional<std::vector<std::string>> seek_list, unsigned threads) {
-    const Settings settings = SettingsOf(ignore_numbers, min_length, max_length, require_vowel,
-                                         std::move(seek_list), threads);
+                           std::optional<std::vector<std::string>> seek_list,
+                           std::shared_ptr<StopList> stop_list, unsigned phrase_words,
+                           unsigned threads) {
+    const Settings settings =
+        SettingsOf(ignore_numbers, min_length, max_length, require_vowel, std::move(seek_list),
+                   std::move(stop_list), phrase_words, threads);
     return CountInterruptibly(settings, false, [&paths](const InputCountOptions& options) {
         return CountInputs(paths, options);
     });
+}
+
+// A stop list as the command-line tool's --stop-list reads `name`: a built-in language's code, else
+// a file's path (`file` true: a path whatever it reads). A file that is not UTF-8 is a ValueError
+// that names it and the line; one that cannot be read, an OSError.
+std::shared_ptr<StopList> LoadStopList(const std::string& name, bool file) {
+    try {
+        py::gil_scoped_release release;
+        if (file)
+            return std::make_shared<StopList>(ReadStopListFile(name));
+        return std::make_shared<StopList>(LoadStopLists(std::span(&name, 1)));
+    } catch (const FileError& error) {
+        if (error.system_error() != 0)
+            throw;
+        throw py::value_error(error.what());
+    }
+}
+
+// A stop list of the words given, compared as a file's entries are.
+std::shared_ptr<StopList> StopListOfWords(const std::vector<std::string>& words) {
+    auto list = std::make_shared<StopList>();
+    list->AddList(std::span<const std::string>(words));
+    return list;
+}
+
+// The built-in stop lists: (code, name) pairs in the order of their codes.
+std::vector<std::pair<std::string, std::string>> BuiltinStopListNames() {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const BuiltinStopList& list : BuiltinStopLists())
+        names.emplace_back(list.code, list.name);
+    return names;
 }
 
 std::vector<py::bytes> ReadSeekList(const std::string& path) {
@@ -321,6 +367,14 @@ PYBIND11_MODULE(_quorvane, module) {
         "count_files", &CountFileSource,
         "Counts files as one text: (Table, None) or (None, (input, reason, errno, offset)).");
     module.def("read_seek_list", &ReadSeekList, "The items of a .seek file, as bytes.");
+    py::class_<q::StopList, std::shared_ptr<q::StopList>>(
+        module, "StopList", "Words to leave out (see quorvane.count's stop_list).")
+        .def("__len__", &q::StopList::Size);
+    module.def("load_stop_list", &LoadStopList, py::arg("name"), py::arg("file"),
+               "A built-in stop list by its code, or a stop-list file.");
+    module.def("stop_list_of_words", &StopListOfWords, "A stop list of these words (bytes).");
+    module.def("builtin_stop_lists", &BuiltinStopListNames,
+               "The built-in stop lists: (code, name) pairs.");
     module.attr("NO_LOWER_LIMIT") = std::numeric_limits<std::int64_t>::min();
     module.attr("NO_UPPER_LIMIT") = std::numeric_limits<std::int64_t>::max();
 }

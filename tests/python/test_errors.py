@@ -25,6 +25,11 @@ TYPE_ERRORS = [
     ("a float thread count", "text", {"threads": 2.0}),
     ("an int seek list", "text", {"seek_list": 3}),
     ("bytes among the seek words", "text", {"seek_list": ["a", b"b"]}),
+    ("an int stop list", "text", {"stop_list": 3}),
+    ("bytes among the stop words", "text", {"stop_list": ["a", b"b"]}),
+    ("a float phrase length", "text", {"phrases": 2.0}),
+    ("a bool phrase length", "text", {"phrases": True}),
+    ("a str phrase length", "text", {"phrases": "2"}),
 ]
 
 
@@ -46,6 +51,10 @@ VALUE_ERRORS = [
      "ignore_numbers"),
     ("seek list with require_vowel", {"seek_list": ["a"], "require_vowel": True},
      "require_vowel"),
+    ("seek list with a stop list", {"seek_list": ["a"], "stop_list": "en"}, "stop_list"),
+    ("seek list with phrases", {"seek_list": ["a"], "phrases": 2}, "phrases"),
+    ("no words a phrase", {"phrases": 0}, "phrases"),
+    ("phrases too long", {"phrases": 6}, "phrases"),
     ("no threads", {"threads": 0}, "threads"),
     ("too many threads", {"threads": 1025}, "threads"),
     ("negative threads", {"threads": -1}, "threads"),
@@ -65,6 +74,21 @@ def test_options_that_do_not_combine_are_value_errors_as_the_cli_refuses_them(
     text = tmp_path / "t.txt"
     text.write_bytes(b"some text")
     assert cli.run(*cli_arguments(arguments), text, check=False).returncode == 2
+
+
+def test_a_stop_list_that_cannot_be_read_is_an_error_naming_the_file(tmp_path):
+    latin1 = tmp_path / "latin1.stop"
+    latin1.write_bytes(b"the\ncaf\xe9\n")
+    with pytest.raises(ValueError, match=r"latin1\.stop.*line 2"):
+        quorvane.count("the cafe", stop_list=latin1)
+    missing = tmp_path / "missing.stop"
+    # Not a language's code, so a file's name.
+    for stop_list in (missing, str(missing), "xx"):
+        with pytest.raises(FileNotFoundError) as raised:
+            quorvane.count("the cafe", stop_list=stop_list)
+        assert raised.value.filename == os.fsdecode(os.fspath(stop_list))
+    with pytest.raises(IsADirectoryError):
+        quorvane.count("the cafe", stop_list=tmp_path)
 
 
 def test_lengths_and_flags_that_combine_are_accepted():

@@ -22,14 +22,14 @@ def random_bytes(rng):
 
 
 def random_value(rng):
-    return rng.choice([None, None, 0, 1, 3, -1, 2**63, True, False, "3", 2.0, [], ["a"],
-                       ["w\xe9", "word"], "missing.seek", b"", 1025])
+    return rng.choice([None, None, 0, 1, 2, 3, 5, 6, -1, 2**63, True, False, "3", 2.0, [], ["a"],
+                       ["w\xe9", "word"], "missing.seek", b"", 1025, "en", "de", "./en"])
 
 
 def test_random_bytes_and_options_give_a_table_or_a_documented_error(tmp_path):
     rng = random.Random(4242)
     names = ["min_length", "max_length", "exact_length", "ignore_numbers", "require_vowel",
-             "seek_list", "threads"]
+             "stop_list", "phrases", "seek_list", "threads"]
     path = tmp_path / "fuzz.txt"
     deadline = time.monotonic() + BUDGET_SECONDS
     trials = 0

@@ -29,6 +29,11 @@ OPTIONS = [
     ("require_vowel", {"require_vowel": True}),
     ("every filter", {"ignore_numbers": True, "require_vowel": True, "min_length": 3,
                       "max_length": 7}),
+    ("English stop list", {"stop_list": "en"}),
+    ("phrases of 2", {"phrases": 2}),
+    ("phrases of 3 with a stop list and filters", {"phrases": 3, "stop_list": "en",
+                                                   "require_vowel": True, "min_length": 2}),
+    ("phrases of 5", {"phrases": 5}),
     ("one thread", {"threads": 1}),
     ("three threads", {"threads": 3}),
 ]
@@ -106,6 +111,29 @@ def test_a_seek_list_from_a_file_or_words_lists_what_the_cli_lists(cli, tmp_path
         ("Cat", 3), ("Cat", 3)]
 
 
+def test_a_stop_list_from_a_file_or_words_leaves_out_what_the_cli_leaves_out(
+        cli, tmp_path, text_file, monkeypatch):
+    stop = tmp_path / "mine.stop"
+    stop.write_bytes("\ufeffthe\r\n  CAT\t\r\n\r\nécole\r\nit’s\r\n".encode())
+    words = ["the", "CAT", "école", "it's"]
+    for phrases in (1, 2):
+        expected = cli.output("--format", "tsv", "--phrases", str(phrases), "--stop-list", stop,
+                              text_file)
+        for stop_list in (stop, str(stop), bytes(stop), words, iter(words), tuple(words)):
+            saved = tmp_path / "out.tsv"
+            quorvane.count(text_file, stop_list=stop_list, phrases=phrases).save(saved, "tsv")
+            assert saved.read_bytes() == expected, (phrases, stop_list)
+    # A str names a built-in list before a file; a path is always a file.
+    (tmp_path / "en").write_bytes(b"cat\n")
+    monkeypatch.chdir(tmp_path)
+    assert "the" not in quorvane.count(TEXT, stop_list="en").as_dict()
+    for path in ("./en", pathlib.Path("en")):
+        listed = quorvane.count(TEXT, stop_list=path).as_dict()
+        assert "the" in listed and "Cat" not in listed, path
+    assert quorvane.stop_lists()["en"] == "English"
+    assert {"de", "fr", "es", "ru", "fi", "hu", "tr"} <= set(quorvane.stop_lists())
+
+
 def test_the_text_ends_at_its_first_nul_as_the_cli_reads_it(cli, tmp_path):
     data = b"alpha beta alpha\x00gamma \xff never read"
     path = tmp_path / "nul.txt"
@@ -151,6 +179,11 @@ def random_options(rng):
             options["max_length"] = rng.randint(2, 20)
     options["ignore_numbers"] = rng.random() < 0.3
     options["require_vowel"] = rng.random() < 0.3
+    if rng.random() < 0.3:
+        options["stop_list"] = rng.choice(
+            ["en", "de", ["THE", "it's", "école", "no-such-word"], ["a", "zz", "apple"]])
+    if rng.random() < 0.4:
+        options["phrases"] = rng.randint(1, 5)
     if rng.random() < 0.5:
         options["threads"] = rng.randint(1, 4)
     return options
@@ -160,6 +193,7 @@ def test_random_texts_and_options_list_as_the_cli_lists_them(cli, tmp_path):
     rng = random.Random(20261217)
     text_path = tmp_path / "text.txt"
     seek_path = tmp_path / "list.seek"
+    stop_path = tmp_path / "list.stop"
     out = tmp_path / "out"
     for trial in range(60):
         text = random_text(rng, rng.choice([0, 10, 200, 5000, 60000]))
@@ -170,6 +204,9 @@ def test_random_texts_and_options_list_as_the_cli_lists_them(cli, tmp_path):
         if "seek_list" in options:
             seek_path.write_bytes("".join(w + "\n" for w in options["seek_list"]).encode())
             arguments["seek_list"] = seek_path
+        if isinstance(options.get("stop_list"), list):
+            stop_path.write_bytes("".join(w + "\n" for w in options["stop_list"]).encode())
+            arguments["stop_list"] = stop_path
         expected = cli.output("--format", format, *cli_arguments(arguments), text_path)
         source = rng.choice([text, text.encode(), text_path, [text_path]])
         quorvane.count(source, **options).save(out, format)

@@ -92,8 +92,8 @@ def test_every_public_name_has_a_docstring_and_help_reads_well():
     assert inspect.getdoc(quorvane)
     signature = inspect.signature(quorvane.count)
     assert list(signature.parameters) == ["source", "min_length", "max_length", "exact_length",
-                                          "ignore_numbers", "require_vowel", "seek_list",
-                                          "threads"]
+                                          "ignore_numbers", "require_vowel", "stop_list",
+                                          "phrases", "seek_list", "threads"]
     assert all(p.kind is p.KEYWORD_ONLY for p in list(signature.parameters.values())[1:])
     doc = inspect.getdoc(quorvane.count)
     for word in ("min_length", "seek_list", "threads", "KeyboardInterrupt", "UnicodeDecodeError",

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/count/chunked_count.h"
+#include "core/text/phrases.h"
 
 namespace quorvane {
 
@@ -31,9 +32,13 @@ class TextChunks : public ChunkSource {
             return false;
         }
         const std::size_t end = ChunkEnd();
-        buffer.Resize(end - next_);
-        std::memcpy(buffer.Data(), text_.data() + next_, end - next_);
-        chunk = Chunk{0, next_, options_.first_position + next_, buffer.View()};
+        // A chunk's phrases may begin with the last words before it: they come along as its lead,
+        // counted as the start of its first phrases only.
+        const std::size_t lead =
+            next_ == 0 ? 0 : PhraseLeadStart(text_, next_, separators_, options_.phrase_words);
+        buffer.Resize(end - lead);
+        std::memcpy(buffer.Data(), text_.data() + lead, end - lead);
+        chunk = Chunk{0, lead, options_.first_position + lead, buffer.View(), next_ - lead};
         next_ = end;
         if (options_.progress)
             options_.progress(next_);
@@ -86,7 +91,8 @@ class TextChunks : public ChunkSource {
 
 InputCount CountText(std::string_view text, const InputCountOptions& options) {
     TextChunks chunks(text, options);
-    WordTable table = CountChunks(chunks, options.separators, options.threads);
+    WordTable table =
+        CountChunks(chunks, options.separators, options.threads, options.phrase_words);
     return chunks.Result(std::move(table));
 }
 

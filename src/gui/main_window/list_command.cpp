@@ -22,6 +22,7 @@
 #include "gui/common/control_text.h"
 #include "gui/dialogs/user_dialogs.h"
 #include "gui/main_window/grid_model.h"
+#include "gui/main_window/stop_list_choice.h"
 
 namespace quorvane {
 
@@ -95,9 +96,14 @@ void ListCommand::Run() {
 
 void ListCommand::ListAllWords() {
     context_.cancel_requested = false;
+    // Read before the text: a stop-list file that cannot be read ends the command here.
+    const ListRunSettings settings{
+        .ignore_numbers = context_.ignore_numbers.isChecked(),
+        .phrase_words = static_cast<unsigned>(context_.phrases.currentIndex() + 1),
+        .stop_list = context_.stop_list.Load()};
     if (!ReadTextBeforeCount() || text_.utf8->empty())
         return;
-    Count(ListMode::kAllWords, context_.ignore_numbers.isChecked());
+    Count(ListMode::kAllWords, settings);
 }
 
 void ListCommand::ListOnlySeekList() {
@@ -107,10 +113,10 @@ void ListCommand::ListOnlySeekList() {
     }
     if (!ReadTextBeforeCount() || text_.utf8->empty() || context_.seek_list.count() == 0)
         return;
-    Count(ListMode::kOnlySeekList, false);
+    Count(ListMode::kOnlySeekList, ListRunSettings{});
 }
 
-void ListCommand::Count(ListMode mode, bool ignore_numbers) {
+void ListCommand::Count(ListMode mode, const ListRunSettings& settings) {
     // The progress bar and "Cancel" show for the life of a count, however it ends.
     context_.progress.show();
     context_.cancel.show();
@@ -119,7 +125,7 @@ void ListCommand::Count(ListMode mode, bool ignore_numbers) {
         context_.cancel.hide();
     };
     ProgressSteps progress(context_.progress, text_.words);
-    ListRun run(mode, *text_.utf8, ignore_numbers);
+    ListRun run(mode, *text_.utf8, settings);
     BackgroundJob worker;
     CountOnWorker(worker, run, progress);
     // The Seek List as it stands now: nested commands may have changed it during the count.

@@ -21,6 +21,7 @@ class BackgroundJob;
 class Collation;
 class GridModel;
 class ProgressSteps;
+class StopListChoice;
 class UserDialogs;
 
 // The filter controls of the Preferences page that a run reads between its slices.
@@ -38,10 +39,12 @@ struct ListCommandContext {
     const QRadioButton& only_seek_list;  // RadioButton2
     const QCheckBox& ignore_numbers;     // CheckBox6
     FilterControls filters;
-    const QListWidget& seek_list;  // ListBox1
-    QProgressBar& progress;        // ProgressBar1
-    QWidget& cancel;               // Button7
-    QLabel& word_count;            // Label4
+    const StopListChoice& stop_list;  // ComboBoxStopList
+    const QComboBox& phrases;         // ComboBoxPhrases: words a phrase, "1" to "5"
+    const QListWidget& seek_list;     // ListBox1
+    QProgressBar& progress;           // ProgressBar1
+    QWidget& cancel;                  // Button7
+    QLabel& word_count;               // Label4
     GridModel& grid;
     UserDialogs& dialogs;
     MemoTextCache& memo_text;
@@ -71,7 +74,7 @@ class ListCommand {
   private:
     void ListAllWords();
     void ListOnlySeekList();
-    void Count(ListMode mode, bool ignore_numbers);
+    void Count(ListMode mode, const ListRunSettings& settings);
     void CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSteps& progress);
     // Reads Memo1's text, if it changed since it was read last, while events are served; true
     // when it had changed.

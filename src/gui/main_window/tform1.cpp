@@ -21,6 +21,7 @@
 #include "gui/dialogs/tform4.h"
 #include "gui/main_window/grid_model.h"
 #include "gui/main_window/list_command.h"
+#include "gui/main_window/stop_list_choice.h"
 #include "gui/word_chart/tform_chart.h"
 #include "ui_tform1.h"
 
@@ -136,6 +137,7 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(ui_->ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Select);
     ConnectGuarded(ui_->ComboBox3, &QComboBox::activated, &TForm1::ComboBox3Select);
     ConnectGuarded(ui_->CheckBox2, &QCheckBox::toggled, &TForm1::CheckBox2Click);
+    ConnectGuarded(ui_->ComboBoxStopList, &QComboBox::activated, &TForm1::ComboBoxStopListSelect);
 
     ConnectGuarded(ui_->Button4, &QPushButton::clicked, &TForm1::Button4Click);
     ConnectGuarded(ui_->MenuItem7, &QAction::triggered, &TForm1::Button4Click);
@@ -174,6 +176,8 @@ void TForm1::Button5Click() {
                                      .min_length = *ui_->ComboBox1,
                                      .max_length = *ui_->ComboBox2,
                                      .require_vowel = *ui_->CheckBox3},
+                         .stop_list = *stop_list_choice_,
+                         .phrases = *ui_->ComboBoxPhrases,
                          .seek_list = *ui_->ListBox1,
                          .progress = *ui_->ProgressBar1,
                          .cancel = *ui_->Button7,

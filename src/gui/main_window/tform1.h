@@ -22,6 +22,7 @@ namespace quorvane {
 class Collation;
 class GridModel;
 class MemoEdit;
+class StopListChoice;
 
 // The window every command runs in. Handlers are named after their control and event and run
 // one at a time on the UI thread, except that a List run lets other handlers run nested in it.
@@ -85,10 +86,11 @@ class TForm1 : public QMainWindow {
     void Button10Click();  // "Remove all"; "Seek List" -> "Remove all"
 
     // The Preferences page (tform1_preferences.cpp).
-    void ComboBox1Select();  // a lower length limit chosen from the list
-    void ComboBox2Select();  // an upper length limit chosen from the list
-    void ComboBox3Select();  // an exact length chosen from the list
-    void CheckBox2Click();   // "List only words with" checked or unchecked, by anyone
+    void ComboBox1Select();         // a lower length limit chosen from the list
+    void ComboBox2Select();         // an upper length limit chosen from the list
+    void ComboBox3Select();         // an exact length chosen from the list
+    void CheckBox2Click();          // "List only words with" checked or unchecked, by anyone
+    void ComboBoxStopListSelect();  // "Leave out the words of:" chosen from the list
 
     // The results table's commands and export (tform1_results.cpp).
     void Button4Click();   // "Save as text"; "File" -> "Save Results"; "Results" -> "Save as text"
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow {
     GridModel* grid_model_;
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<MemoTextCache> memo_text_;
+    std::unique_ptr<StopListChoice> stop_list_choice_;  // ComboBoxStopList's lists
     TextFileLoad* text_load_ = nullptr;  // the "Open text" in progress, a child of the window
     bool text_loading_ = false;          // text_load_ is set
     bool list_running_ = false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "core/count/length_limits.h"
+#include "gui/main_window/stop_list_choice.h"
 #include "ui_tform1.h"
 
 namespace quorvane {
@@ -54,6 +55,7 @@ void ApplyExactLength(Ui::TForm1& ui) {
 void TForm1::SetUpPreferencesPanel() {
     for (QComboBox* box : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3})
         KeepTypedTextAsTyped(*box);
+    stop_list_choice_ = std::make_unique<StopListChoice>(*ui_->ComboBoxStopList);
 }
 
 void TForm1::ComboBox1Select() {
@@ -87,6 +89,10 @@ void TForm1::CheckBox2Click() {
     }
     // Also when CheckBox1 was checked by hand before: the length filter goes off altogether.
     ui_->CheckBox1->setChecked(false);
+}
+
+void TForm1::ComboBoxStopListSelect() {
+    stop_list_choice_->Chosen(*dialogs_);
 }
 
 }  // namespace quorvane

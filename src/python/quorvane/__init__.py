@@ -23,10 +23,11 @@ from typing import Any, Optional, Union, overload
 
 from . import _quorvane
 
-__all__ = ["count", "WordList", "TextDecodeError"]
+__all__ = ["count", "stop_lists", "WordList", "TextDecodeError"]
 __version__: str = _quorvane.__version__
 
 _FORMATS = ("csv", "text", "tsv")
+_MAX_PHRASE_WORDS = 5
 _MAX_THREADS = 1024
 _INT64 = (-(2**63), 2**63 - 1)
 # Rows fetched from the engine at a time while iterating.
@@ -159,6 +160,8 @@ def count(
     exact_length: Optional[int] = None,
     ignore_numbers: bool = False,
     require_vowel: bool = False,
+    stop_list: Union[None, str, bytes, os.PathLike, Iterable[str]] = None,
+    phrases: int = 1,
     seek_list: Union[None, str, bytes, os.PathLike, Iterable[str]] = None,
     threads: Optional[int] = None,
 ) -> WordList:
@@ -181,10 +184,21 @@ def count(
       with ``min_length`` or ``max_length``).
     - ``ignore_numbers``: digits separate words, so runs of digits are not listed.
     - ``require_vowel``: leave out words without any of a, e, i, o, u, y.
+    - ``stop_list``: leave out the words of a stop list: a language's code such as ``"en"`` or
+      ``"de"`` (see :func:`stop_lists`), else a ``str`` is the path of a stop-list file (write
+      ``"./en"`` for a file named ``en``); ``bytes`` or an ``os.PathLike`` is always a path; an
+      iterable of ``str`` gives the words themselves. A file holds one word per line, in UTF-8.
+      Words are compared as the Seek List compares them (A to Z without regard to case), and an
+      apostrophe ``'`` also stands for ``’``. With phrases, a phrase that begins or ends with a
+      stop word is left out.
+    - ``phrases``: 1 (the default) lists words; 2 to 5 list the runs of so many consecutive
+      words instead, each as the words joined by one space. A phrase never spans a line break
+      or one of ``. ? ; :``, and each of its words must pass the filters.
     - ``seek_list``: list only these words, each time the list names them, in rank order: a
       ``.seek`` file (a ``str``, ``bytes`` or ``os.PathLike`` path) or an iterable of ``str``
       words (a word matches without regard to the case of A to Z). No filter applies with a
-      Seek List, so it combines with none of the options above.
+      Seek List, so it combines with none of the options above, nor with a stop list or
+      phrases.
     - ``threads``: count on this many threads (1 to 1024); ``None``: one per processor this
       process may use. The result is the same for any number.
 
@@ -193,14 +207,15 @@ def count(
 
     Raises:
         TypeError: ``source`` or an option is of the wrong type.
-        ValueError: options that do not combine, a number out of range, an empty Seek List.
+        ValueError: options that do not combine, a number out of range, an empty Seek List, a
+            stop-list file that is not UTF-8 (the message names the file and the line).
         FileNotFoundError, PermissionError, IsADirectoryError, OSError: a file cannot be read
             (its name is the exception's ``filename``).
         TextDecodeError: a UnicodeDecodeError: the text is not UTF-8; ``start`` is the offset
             of its first bad byte.
     """
     settings = _settings(min_length, max_length, exact_length, ignore_numbers, require_vowel,
-                         seek_list, threads)
+                         stop_list, phrases, seek_list, threads)
     if isinstance(source, memoryview) and not source.c_contiguous:
         source = source.tobytes()  # the engine reads one run of bytes
     if isinstance(source, str) or _is_bytes_like(source):
@@ -279,8 +294,44 @@ def _seek_items(seek_list: object) -> list[bytes]:
     return items
 
 
-def _settings(min_length, max_length, exact_length, ignore_numbers, require_vowel, seek_list,
-              threads) -> tuple:
+def stop_lists() -> dict[str, str]:
+    """The built-in stop lists, as ``{code: language}``: ``{"da": "Danish", ...}``.
+
+    The lists are Snowball's (BSD licence), as ``quorvane-cli --stop-lists`` prints them; a
+    code is what :func:`count`'s ``stop_list`` takes.
+    """
+    return dict(_quorvane.builtin_stop_lists())
+
+
+def _stop_list(stop_list: object) -> Any:
+    if isinstance(stop_list, str):
+        # As quorvane-cli reads --stop-list: a language's code, else a file's path.
+        return _quorvane.load_stop_list(os.fsencode(stop_list), False)
+    if isinstance(stop_list, (bytes, os.PathLike)):
+        return _quorvane.load_stop_list(_path_bytes(stop_list, "stop_list"), True)
+    if not isinstance(stop_list, Iterable):
+        raise TypeError(
+            "stop_list must be a language code, a path to a stop-list file or an iterable of "
+            f"str, not {type(stop_list).__name__}"
+        )
+    words = []
+    for word in stop_list:
+        if not isinstance(word, str):
+            raise TypeError(f"stop_list words must be str, not {type(word).__name__}")
+        words.append(word.encode("utf-8"))
+    return _quorvane.stop_list_of_words(words)
+
+
+def _phrases(phrases: object) -> int:
+    if isinstance(phrases, bool) or not isinstance(phrases, int):
+        raise TypeError(f"phrases must be an int, not {type(phrases).__name__}")
+    if not 1 <= phrases <= _MAX_PHRASE_WORDS:
+        raise ValueError(f"phrases must be from 1 to {_MAX_PHRASE_WORDS}, not {phrases}")
+    return phrases
+
+
+def _settings(min_length, max_length, exact_length, ignore_numbers, require_vowel, stop_list,
+              phrases, seek_list, threads) -> tuple:
     """The arguments of a count after the command-line tool's rules: checked and combined."""
     lengths = {
         "min_length": _length(min_length, "min_length"),
@@ -291,6 +342,7 @@ def _settings(min_length, max_length, exact_length, ignore_numbers, require_vowe
         "ignore_numbers": _flag(ignore_numbers, "ignore_numbers"),
         "require_vowel": _flag(require_vowel, "require_vowel"),
     }
+    phrase_words = _phrases(phrases)
     if threads is not None:
         if isinstance(threads, bool) or not isinstance(threads, int):
             raise TypeError(f"threads must be an int or None, not {type(threads).__name__}")
@@ -304,10 +356,15 @@ def _settings(min_length, max_length, exact_length, ignore_numbers, require_vowe
     if seek_list is not None:
         given = [name for name, value in lengths.items() if value is not None]
         given += [name for name, value in flags.items() if value]
+        if stop_list is not None:
+            given.append("stop_list")
+        if phrase_words != 1:
+            given.append("phrases")
         if given:
             raise ValueError(f"seek_list does not combine with {given[0]}: no filter applies "
                              "with a Seek List")
         items = _seek_items(seek_list)
+    stops = None if stop_list is None else _stop_list(stop_list)
     exact = lengths["exact_length"]
     low = exact if exact is not None else lengths["min_length"]
     high = exact if exact is not None else lengths["max_length"]
@@ -317,6 +374,8 @@ def _settings(min_length, max_length, exact_length, ignore_numbers, require_vowe
         _quorvane.NO_UPPER_LIMIT if high is None else high,
         flags["require_vowel"],
         items,
+        stops,
+        phrase_words,
         0 if threads is None else threads,
     )
 

@@ -25,6 +25,7 @@ class WordList(Sequence[Row]):
     def to_pandas(self): ...  # -> pandas.DataFrame
     def save(self, path: _Path, format: str = ...) -> None: ...
 
+def stop_lists() -> dict[str, str]: ...
 def count(
     source: Union[
         str, bytes, bytearray, memoryview, os.PathLike[str], os.PathLike[bytes], Sequence[_Path]
@@ -35,6 +36,8 @@ def count(
     exact_length: Optional[int] = ...,
     ignore_numbers: bool = ...,
     require_vowel: bool = ...,
+    stop_list: Union[None, _Path, Iterable[str]] = ...,
+    phrases: int = ...,
     seek_list: Union[None, _Path, Iterable[str]] = ...,
     threads: Optional[int] = ...,
 ) -> WordList: ...

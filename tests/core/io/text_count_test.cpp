@@ -1,5 +1,5 @@
 // Tests of counting a text in memory: the same table and failure as the same bytes in a file,
-// for any chunk size and number of threads; a count that is asked to stop.
+// for any chunk size, number of threads and phrase length; a count that is asked to stop.
 #include "core/io/text_count.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,11 @@ TEST(TextCountTest, CountsAsTheSameBytesInAFileDoInAnyChunksOnAnyThreads) {
         options.chunk_bytes = chunk_sizes[maker.Below(std::size(chunk_sizes))];
         options.threads = 1 + static_cast<unsigned>(maker.Below(4));
         options.first_position = maker.Below(2) ? 0 : 1000;
-        SCOPED_TRACE(testing::Message() << "chunks of " << options.chunk_bytes << ", "
-                                        << options.threads << " threads");
+        // Phrases run over chunk edges: a chunk must neither lose nor double one.
+        options.phrase_words = maker.Below(2) ? 1 : 2 + static_cast<unsigned>(maker.Below(4));
+        SCOPED_TRACE(testing::Message()
+                     << "chunks of " << options.chunk_bytes << ", " << options.threads
+                     << " threads, phrases of " << options.phrase_words);
         const InputCount from_memory = CountText(bytes, options);
         InputCountOptions plain = options;
         plain.threads = 1;

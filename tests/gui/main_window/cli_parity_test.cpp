@@ -21,9 +21,10 @@
 namespace quorvane::test {
 namespace {
 
-// Words in case variants, with letters beyond ASCII and digits, in lines ended by CR LF, LF or
-// a lone CR; repeated past several parts of the window's count (1 MiB each) and several
-// blocks of the tool's (256 KiB). Counts are uneven so that ranks and ties both show.
+// Words in case variants, with letters beyond ASCII and digits, stop words, apostrophes of both
+// kinds and the marks that end a phrase, in lines ended by CR LF, LF or a lone CR; repeated past
+// several parts of the window's count (1 MiB each) and several blocks of the tool's (256 KiB).
+// Counts are uneven so that ranks and ties both show.
 std::string MixedText() {
     const std::vector<std::string> words = {"The",
                                             "the",
@@ -50,7 +51,16 @@ std::string MixedText() {
                                             "zo\xC3\xAB",
                                             "psst",
                                             "queue",
-                                            "QUEUE"};
+                                            "QUEUE",
+                                            "of,",
+                                            "AND(",
+                                            "the)",
+                                            "In",
+                                            "end.",
+                                            "time;",
+                                            "Don't",
+                                            "don\xE2\x80\x99t",
+                                            "there?"};
     const std::array<const char*, 4> ends = {" ", "\r\n", "\n", "\r"};
     std::string text;
     for (std::size_t i = 0; text.size() < 2'500'000; ++i) {
@@ -68,7 +78,12 @@ struct ParityCase {
     const char* max = "20";
     std::vector<std::string> cli_options = {};
     bool seek_list = false;
+    const char* stop_list = "no list";  // ComboBoxStopList's item; "a file...": kStopListFile
+    const char* phrases = "1";          // ComboBoxPhrases' item
 };
+
+// A stop list of the user's own: "don't" stops both spellings.
+constexpr const char* kStopListFile = "caf\xC3\xA9\r\nDON'T\r\n  and\r\n";
 
 const std::vector<ParityCase> kParityCases = {
     {.name = "all words"},
@@ -79,6 +94,18 @@ const std::vector<ParityCase> kParityCases = {
      .cli_options = {"--min-length", "3", "--max-length", "9", "--require-vowel"}},
     {.name = "numbers ignored", .checked = {"CheckBox6"}, .cli_options = {"--ignore-numbers"}},
     {.name = "only the Seek List", .seek_list = true},
+    {.name = "English stop list", .cli_options = {"--stop-list", "en"}, .stop_list = "English"},
+    {.name = "stop list file", .cli_options = {"--stop-list", "FILE"}, .stop_list = "a file..."},
+    {.name = "phrases of 2", .cli_options = {"--phrases", "2"}, .phrases = "2"},
+    {.name = "phrases of 3 with a stop list and filters",
+     .checked = {"CheckBox1", "CheckBox3"},
+     .min = "2",
+     .max = "9",
+     .cli_options = {"--min-length", "2", "--max-length", "9", "--require-vowel", "--stop-list",
+                     "en", "--phrases", "3"},
+     .stop_list = "English",
+     .phrases = "3"},
+    {.name = "phrases of 5", .cli_options = {"--phrases", "5"}, .phrases = "5"},
 };
 
 void PrintTo(const ParityCase& c, std::ostream* out) {
@@ -134,6 +161,18 @@ TEST_P(CliParityTest, WindowTableIsByteForByteTheToolsOutput) {
         SetSeekList(items);
         Find<QRadioButton>("RadioButton2")->setChecked(true);
     }
+    for (std::string& option : options) {
+        if (option == "FILE") {
+            option = (folder_ / "mine.stop").string();
+            std::ofstream(option, std::ios::binary) << kStopListFile;
+            script_.files.push_back(QString::fromStdString(option));
+        }
+    }
+    auto* stop_lists = Find<QComboBox>("ComboBoxStopList");
+    stop_lists->setCurrentIndex(stop_lists->findText(QString::fromUtf8(c.stop_list)));
+    form().ComboBoxStopListSelect();
+    auto* phrases = Find<QComboBox>("ComboBoxPhrases");
+    phrases->setCurrentIndex(phrases->findText(QString::fromUtf8(c.phrases)));
     for (const char* box : c.checked)
         Find<QCheckBox>(box)->setChecked(true);
     Find<QComboBox>("ComboBox1")->setEditText(QString::fromLatin1(c.min));

@@ -2,7 +2,9 @@
 // check boxes clicked): the state of every control and the messages after each sequence, and a
 // List run in each filter state that applies what the page shows.
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "gui/main_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace quorvane::test {
 namespace {
@@ -94,7 +98,10 @@ class PreferencesPanelTest : public MainWindowTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        // A list that does not fit the screen shows only part of an item's row: click that part.
+        const QRect shown = list->visualRect(index).intersected(list->viewport()->rect());
+        ASSERT_FALSE(shown.isEmpty()) << item << " is out of sight";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
         ASSERT_FALSE(list->isVisible()) << "the list stayed open";
     }
 
@@ -271,6 +278,43 @@ const std::vector<FilterCase> kFilterCases = {
       {"up", 1},
       {"tsk", 2},
       {"ok", 1}}},
+    {"English stop words left out",
+     {ChooseItem("ComboBoxStopList", "English")},
+     {{"42", 1},
+      {"Kings", 1},
+      {"\xC3\xA9t\xC3\xA9", 1},
+      {"rhythm", 1},
+      {"7up", 1},
+      {"tsk", 2},
+      {"1984", 1},
+      {"ok", 1}}},
+    {"phrases of 2 words, over a comma",
+     {ChooseItem("ComboBoxPhrases", "2")},
+     {{"I am", 1},
+      {"am 42", 1},
+      {"42 Kings", 1},
+      {"Kings of", 1},
+      {"of \xC3\xA9t\xC3\xA9", 1},
+      {"\xC3\xA9t\xC3\xA9 rhythm", 1},
+      {"rhythm 7up", 1},
+      {"7up tsk", 1},
+      {"tsk tsk", 1},
+      {"tsk 1984", 1},
+      {"1984 ok", 1}}},
+    {"phrases of 3 words without a stop word at either end",
+     {ChooseItem("ComboBoxStopList", "English"), ChooseItem("ComboBoxPhrases", "3")},
+     {{"Kings of \xC3\xA9t\xC3\xA9", 1},
+      {"\xC3\xA9t\xC3\xA9 rhythm 7up", 1},
+      {"rhythm 7up tsk", 1},
+      {"7up tsk tsk", 1},
+      {"tsk tsk 1984", 1},
+      {"tsk 1984 ok", 1}}},
+    {"phrases whose every word has a vowel",
+     {ChooseItem("ComboBoxPhrases", "2"), ClickOn("CheckBox3")},
+     {{"I am", 1}, {"Kings of", 1}, {"rhythm 7up", 1}}},
+    {"phrases whose every word is 2 to 3 bytes long",
+     {ChooseItem("ComboBoxPhrases", "2"), ClickOn("CheckBox1"), ChooseItem("ComboBox2", "3")},
+     {{"am 42", 1}, {"7up tsk", 1}, {"tsk tsk", 1}}},
 };
 
 using FilterTest = WindowCaseTest<FilterCase, PreferencesPanelTest>;
@@ -294,6 +338,123 @@ TEST_P(FilterTest, AListRunAppliesWhatThePageShows) {
 
 INSTANTIATE_TEST_SUITE_P(PreferencesPanelTest, FilterTest, testing::ValuesIn(kFilterCases),
                          CaseName());
+
+// A stop list of the user's own, chosen through "a file...".
+class StopListFileTest : public PreferencesPanelTest {
+  protected:
+    void SetUp() override {
+        PreferencesPanelTest::SetUp();
+        SetMemoText(kText);
+    }
+
+    // Chooses "a file..." with the dialog answering `path` (nothing: cancelled).
+    void ChooseFile(std::optional<std::string> path) {
+        script_.files.push_back(path ? std::optional(QString::fromStdString(*path)) : std::nullopt);
+        ChooseFromList("ComboBoxStopList", "a file...");
+    }
+
+    std::string ShownStopList() {
+        return Find<QComboBox>("ComboBoxStopList")->currentText().toStdString();
+    }
+
+    Counts Listed() {
+        Click("Button5");
+        Counts listed;
+        for (const Row& row : ShownRows())
+            listed[row[0]] = std::stoull(row[1]);
+        return listed;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(StopListFileTest, AFileIsReadWhenChosenAndAgainAtEachRun) {
+    const std::string path = folder_.Write("mine.stop", "\xEF\xBB\xBFkings\r\n  TSK\t\n\n");
+    ChooseFile(path);
+    EXPECT_EQ(ShownStopList(), "mine.stop");
+    ASSERT_EQ(script_.file_dialogs.size(), 1u);
+    EXPECT_EQ(script_.file_dialogs[0].filter.toStdString(), "Stop list|*.txt *.stop");
+    Counts expected = kEveryWord;
+    expected.erase("Kings");
+    expected.erase("tsk");
+    EXPECT_EQ(Listed(), expected);
+
+    // The file as it is at the run counts, not as it was when chosen.
+    folder_.Write("mine.stop", "ok\n");
+    expected = kEveryWord;
+    expected.erase("ok");
+    EXPECT_EQ(Listed(), expected);
+
+    // A built-in list chosen after the file, then the file again from its own item.
+    ChooseFromList("ComboBoxStopList", "English");
+    EXPECT_EQ(Listed().count("am"), 0u);
+    ChooseFromList("ComboBoxStopList", "mine.stop");
+    EXPECT_EQ(Listed(), expected);
+    EXPECT_EQ(script_.shown, (std::vector<ShownBox>{{"open", "Open a stop list"}}));
+}
+
+TEST_F(StopListFileTest, AFileThatCannotBeReadLeavesThePreviousChoice) {
+    const std::string not_utf8 = folder_.Write("latin1.txt", "the\ncaf\xE9\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        const char* reason;  // in the error report; none: no report
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", std::nullopt, nullptr},
+        {"missing", folder_.Path("missing.stop"), "No such file or directory"},
+        {"a folder", folder_.Path(""), "Is a directory"},
+        {"not UTF-8", not_utf8, "line 2"},
+    };
+    ChooseFromList("ComboBoxStopList", "German");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script_.shown.clear();
+        ChooseFile(c.path);
+        EXPECT_EQ(ShownStopList(), "German");
+        ASSERT_EQ(script_.shown.size(), c.reason ? 2u : 1u);
+        if (c.reason) {
+            EXPECT_EQ(script_.shown[1].kind, "error report");
+            EXPECT_NE(script_.shown[1].text.find(*c.path), std::string::npos);
+            EXPECT_NE(script_.shown[1].text.find(c.reason), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Find<QComboBox>("ComboBoxStopList")->findText("latin1.txt"), -1);
+}
+
+TEST_F(StopListFileTest, AFileGoneBeforeTheRunEndsInTheErrorReportWithTheTableAsItWas) {
+    const std::string path = folder_.Write("gone.txt", "am\n");
+    ChooseFile(path);
+    const Counts before = Listed();
+    std::filesystem::remove(path);
+    script_.shown.clear();
+
+    Click("Button5");
+
+    ASSERT_EQ(script_.shown.size(), 1u);
+    EXPECT_EQ(script_.shown[0].kind, "error report");
+    EXPECT_NE(script_.shown[0].text.find(path), std::string::npos);
+    Counts after;
+    for (const Row& row : ShownRows())
+        after[row[0]] = std::stoull(row[1]);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(PreferencesPanelTest, TheSeekListModeCountsSingleWordsWithoutTheStopList) {
+    SetMemoText(kText);
+    ChooseFromList("ComboBoxStopList", "English");
+    ChooseFromList("ComboBoxPhrases", "2");
+    SetSeekList({"of", "am", "tsk"});
+    Find<QRadioButton>("RadioButton1")->setChecked(false);
+    Find<QRadioButton>("RadioButton2")->setChecked(true);
+
+    Click("Button5");
+
+    Counts listed;
+    for (const Row& row : ShownRows())
+        listed[row[0]] = std::stoull(row[1]);
+    EXPECT_EQ(listed, (Counts{{"of", 1}, {"am", 1}, {"tsk", 2}}));
+}
 
 }  // namespace
 }  // namespace quorvane::test

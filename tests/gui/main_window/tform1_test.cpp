@@ -60,6 +60,11 @@ TEST_F(MainWindowStartTest, EveryControlStandsWhereTheLayoutPutsIt) {
          "TabSheet3",
          {28, 354, 0, 23},
          "Ignore words without the characters 'a', 'e', 'i', 'o', 'u' or 'y'."},
+        {"LabelStopList", "TabSheet3", {28, 404, 0, 0}, "Leave out the words of:"},
+        {"ComboBoxStopList", "TabSheet3", {172, 400, 176, 21}, "no list"},
+        {"LabelPhrases", "TabSheet3", {28, 440, 0, 0}, "Count phrases of"},
+        {"ComboBoxPhrases", "TabSheet3", {132, 436, 40, 21}, "1"},
+        {"LabelPhraseWords", "TabSheet3", {180, 440, 0, 0}, "words"},
         {"Button1", "TabSheet1", {4, 24, 56, 25}, "Open list"},
         {"Edit3", "TabSheet1", {68, 26, 296, 23}, ""},
         {"Edit1", "TabSheet1", {68, 74, 185, 23}, ""},
@@ -209,6 +214,21 @@ TEST_F(MainWindowStartTest, ControlsStartInTheirInitialStates) {
             EXPECT_EQ(combo->itemText(i), QString::number(c.first + i));
         }
     }
+    // The rows added to the page below the described ones: lists to choose from, never typed in.
+    auto* stop_lists = Find<QComboBox>("ComboBoxStopList");
+    EXPECT_FALSE(stop_lists->isEditable());
+    EXPECT_EQ(stop_lists->currentIndex(), 0);
+    ASSERT_GE(stop_lists->count(), 16);
+    EXPECT_EQ(stop_lists->itemText(0), QStringLiteral("no list"));
+    EXPECT_NE(stop_lists->findText(QStringLiteral("English")), -1);
+    EXPECT_NE(stop_lists->findText(QStringLiteral("German")), -1);
+    EXPECT_EQ(stop_lists->itemText(stop_lists->count() - 1), QStringLiteral("a file..."));
+    auto* phrases = Find<QComboBox>("ComboBoxPhrases");
+    EXPECT_FALSE(phrases->isEditable());
+    EXPECT_EQ(phrases->currentText(), QStringLiteral("1"));
+    ASSERT_EQ(phrases->count(), 5);
+    for (int i = 0; i < phrases->count(); ++i)
+        EXPECT_EQ(phrases->itemText(i), QString::number(i + 1));
     EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);
     auto* bar = Find<QProgressBar>("ProgressBar1");
     EXPECT_EQ(bar->minimum(), 0);
@@ -270,6 +290,25 @@ TEST_F(MainWindowStartTest, ActionResultsPageTabsInItsOrder) {
     QWidget* widget = Find<QWidget>("Button4");
     while (order.size() < expected.size()) {
         if (page->isAncestorOf(widget) && widget->focusPolicy() & Qt::TabFocus) {
+            order.push_back(widget->objectName().toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(order, expected);
+}
+
+// The described controls first, in their order; the rows added below them come after.
+TEST_F(MainWindowStartTest, PreferencesPageTabsInItsOrder) {
+    const std::vector<std::string> expected = {"CheckBox1", "ComboBox1",        "ComboBox2",
+                                               "CheckBox6", "ComboBox3",        "CheckBox2",
+                                               "CheckBox3", "ComboBoxStopList", "ComboBoxPhrases"};
+    QWidget* page = Find<QWidget>("TabSheet3");
+    std::vector<std::string> order;
+    QWidget* widget = Find<QWidget>("CheckBox1");
+    for (int steps = 0; order.size() < expected.size() && steps < 1000; ++steps) {
+        // The line edit inside an editable combo box has no name of its own: its box counts.
+        if (page->isAncestorOf(widget) && widget->focusPolicy() & Qt::TabFocus &&
+            !widget->objectName().isEmpty()) {
             order.push_back(widget->objectName().toStdString());
         }
         widget = widget->nextInFocusChain();
