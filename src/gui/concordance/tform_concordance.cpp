@@ -2,12 +2,16 @@
 // characters around it, sorted by the words around it, copied or saved on request.
 #include "gui/concordance/tform_concordance.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <span>
 #include <utility>
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -131,7 +135,7 @@ void TFormConcordance::BuildControls() {
     columns->setStretchLastSection(true);
     const int letter = table_->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     table_->setColumnWidth(ConcordanceModel::kLine, 8 * letter);
-    table_->setColumnWidth(ConcordanceModel::kLeft, 40 * letter);
+    table_->setColumnWidth(ConcordanceModel::kLeft, 42 * letter);  // 40 and the "…" of a cut
     table_->setColumnWidth(ConcordanceModel::kHit, 16 * letter);
 
     status_ = new QLabel(this);
@@ -240,7 +244,10 @@ void TFormConcordance::StopWork() {
         *stop_ = true;
     worker_.Wait();
     poll_.stop();
+    poll_.setInterval(kPollMs);
     stream_.reset();
+    stream_ended_ = false;
+    backlog_.clear();
     stop_.reset();
     work_ = Work::kNone;
     // What the stopped job threw belongs to a search or sort nobody waits for any more.
@@ -258,16 +265,29 @@ void TFormConcordance::TakeHits() {
     }
     if (work_ != Work::kSearch)
         return;
-    std::vector<ConcordanceHit> hits;
-    const bool ended = stream_->Take(hits);
-    model_->Append(hits);
-    if (!ended) {
+    if (!stream_ended_)
+        stream_ended_ = stream_->Take(backlog_);
+    // The table takes a few thousand rows at a time for as long as a tick may take; the rest
+    // comes at the next tick, at once.
+    QElapsedTimer spent;
+    spent.start();
+    std::size_t shown = 0;
+    while (shown < backlog_.size() && (shown == 0 || spent.elapsed() < append_budget_ms_)) {
+        const std::size_t rows = std::min(append_rows_, backlog_.size() - shown);
+        model_->Append(std::span(backlog_).subspan(shown, rows));
+        shown += rows;
+    }
+    backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(shown));
+    if (!stream_ended_ || !backlog_.empty()) {
+        poll_.setInterval(backlog_.empty() ? kPollMs : 0);
         ShowCount();
         return;
     }
     worker_.Wait();
     poll_.stop();
+    poll_.setInterval(kPollMs);
     stream_.reset();
+    stream_ended_ = false;
     work_ = Work::kNone;
     worker_.RethrowError();
     order_ = ConcordanceOrder::kPosition;

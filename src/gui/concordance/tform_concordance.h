@@ -64,6 +64,13 @@ class TFormConcordance : public QWidget {
     // Shows the window and searches for `words` (a row of the results table).
     void SearchFor(const QString& words);
 
+    // How many rows a tick of the search puts into the table at a time, and for how long (at
+    // least once a tick). Tests make the ticks tiny to see rows come over many of them.
+    void SetAppendSlice(std::size_t rows, qint64 budget_ms) {
+        append_rows_ = rows;
+        append_budget_ms_ = budget_ms;
+    }
+
     // True while a search or a sort runs on the worker.
     bool Busy() const { return work_ != Work::kNone; }
 
@@ -100,7 +107,11 @@ class TFormConcordance : public QWidget {
 
     BackgroundJob worker_;
     Work work_ = Work::kNone;
-    std::shared_ptr<HitStream> stream_;        // of the search in progress
+    std::shared_ptr<HitStream> stream_;    // of the search in progress
+    std::vector<ConcordanceHit> backlog_;  // taken from the stream, not in the table yet
+    bool stream_ended_ = false;            // every hit of the search has been taken
+    std::size_t append_rows_ = 4096;
+    qint64 append_budget_ms_ = 8;
     std::vector<ConcordanceHit> sorted_;       // the sort in progress works on it
     std::shared_ptr<std::atomic<bool>> stop_;  // the sort in progress stops when set
     bool sort_done_ = false;

@@ -213,6 +213,7 @@ struct ParityCase {
     const char* query;
     int context = 40;
     bool ignore_numbers = false;
+    bool tiny_ticks = false;  // the rows come a hundred a tick
 };
 
 const std::vector<ParityCase> kParityCases = {
@@ -221,6 +222,7 @@ const std::vector<ParityCase> kParityCases = {
     {.name = "narrow context across multi-byte letters", .query = "end", .context = 10},
     {.name = "wide context", .query = "CAF\xC3\xA9", .context = 200},
     {.name = "numbers ignored", .query = "the", .ignore_numbers = true},
+    {.name = "rows over many ticks", .query = "the", .tiny_ticks = true},
 };
 
 class ConcordanceParityTest : public WindowCaseTest<ParityCase, ConcordanceWindowTest> {};
@@ -229,6 +231,8 @@ TEST_P(ConcordanceParityTest, RowsAreTheToolsRows) {
     const ParityCase& c = GetParam();
     const std::string text = ParityText();
     Find<QCheckBox>("CheckBox6")->setChecked(c.ignore_numbers);
+    if (c.tiny_ticks)
+        Window().SetAppendSlice(100, 0);
     SetMemoText(text);
 
     Search(c.query, c.context);
