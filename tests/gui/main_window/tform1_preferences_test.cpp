@@ -334,6 +334,8 @@ TEST_P(FilterTest, AListRunAppliesWhatThePageShows) {
         listed[row[0]] = std::stoull(row[1]);
     EXPECT_EQ(listed, c.listed);
     EXPECT_TRUE(script_.shown.empty());
+    // Filters, stop lists and phrases change the table's items, never the count of the text.
+    EXPECT_EQ(Find<QLabel>("Label4")->text().toStdString(), "space separated words: 12");
 }
 
 INSTANTIATE_TEST_SUITE_P(PreferencesPanelTest, FilterTest, testing::ValuesIn(kFilterCases),
