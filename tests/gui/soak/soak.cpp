@@ -708,6 +708,10 @@ class Session {
             default:
                 break;
         }
+        // A limit that is no integer ends the run in the error report, also in a run that the
+        // check below leaves alone.
+        if (Find<QCheckBox>("CheckBox1")->isChecked())
+            may_report_error_ = true;
         // A text still loading is what the run counts; it waits for it.
         Click("Button5");
         DropWatch();
