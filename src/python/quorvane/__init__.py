@@ -272,6 +272,19 @@ def _flag(value: object, name: str) -> bool:
     return bool(value)
 
 
+def _utf8_words(words: object, name: str, or_else: str, what: str) -> list[bytes]:
+    """The str items of an iterable as UTF-8; TypeError naming the option for anything else."""
+    if not isinstance(words, Iterable):
+        raise TypeError(f"{name} must be {or_else} or an iterable of str, "
+                        f"not {type(words).__name__}")
+    encoded = []
+    for word in words:
+        if not isinstance(word, str):
+            raise TypeError(f"{name} {what} must be str, not {type(word).__name__}")
+        encoded.append(word.encode("utf-8"))
+    return encoded
+
+
 def _seek_items(seek_list: object) -> list[bytes]:
     if isinstance(seek_list, (str, bytes, os.PathLike)):
         path = seek_list
@@ -279,16 +292,7 @@ def _seek_items(seek_list: object) -> list[bytes]:
         if not items:
             raise ValueError(f'{os.fsdecode(path)}: "Seek List" is empty')
         return items
-    if not isinstance(seek_list, Iterable):
-        raise TypeError(
-            "seek_list must be a path to a .seek file or an iterable of str, "
-            f"not {type(seek_list).__name__}"
-        )
-    items = []
-    for item in seek_list:
-        if not isinstance(item, str):
-            raise TypeError(f"seek_list items must be str, not {type(item).__name__}")
-        items.append(item.encode("utf-8"))
+    items = _utf8_words(seek_list, "seek_list", "a path to a .seek file", "items")
     if not items:
         raise ValueError('seek_list is empty: "Seek List" is empty')
     return items
@@ -309,16 +313,8 @@ def _stop_list(stop_list: object) -> Any:
         return _quorvane.load_stop_list(os.fsencode(stop_list), False)
     if isinstance(stop_list, (bytes, os.PathLike)):
         return _quorvane.load_stop_list(_path_bytes(stop_list, "stop_list"), True)
-    if not isinstance(stop_list, Iterable):
-        raise TypeError(
-            "stop_list must be a language code, a path to a stop-list file or an iterable of "
-            f"str, not {type(stop_list).__name__}"
-        )
-    words = []
-    for word in stop_list:
-        if not isinstance(word, str):
-            raise TypeError(f"stop_list words must be str, not {type(word).__name__}")
-        words.append(word.encode("utf-8"))
+    words = _utf8_words(stop_list, "stop_list",
+                        "a language code, a path to a stop-list file", "words")
     return _quorvane.stop_list_of_words(words)
 
 
