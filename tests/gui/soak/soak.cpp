@@ -384,9 +384,13 @@ class Session {
         pending_watch_ = watch;
     }
 
+    // Stopped as well as deleted: a watch left running would act in a later action whose own
+    // "Cancel" shows (an opening text's), with a List! click of a run that has ended.
     void DropWatch() {
-        if (pending_watch_)
+        if (pending_watch_) {
+            pending_watch_->stop();
             pending_watch_->deleteLater();
+        }
         pending_watch_.clear();
     }
 
