@@ -207,8 +207,9 @@ bool MemoEdit::PasteSome(std::chrono::milliseconds budget) {
     const auto slice = static_cast<qsizetype>(slice_bytes_);
     while (paste.done < paste.text.size()) {
         qsizetype n = std::min(slice, paste.text.size() - paste.done);
-        // A slice never ends between the halves of a surrogate pair.
-        if (paste.done + n < paste.text.size() && paste.text[paste.done + n].isLowSurrogate())
+        // A slice never ends between the halves of a surrogate pair. at(), not []: the text is
+        // shared with the clipboard, and [] would copy all of it at once before the first slice.
+        if (paste.done + n < paste.text.size() && paste.text.at(paste.done + n).isLowSurrogate())
             ++n;
         paste.writer->Write(QStringView(paste.text).mid(paste.done, n));
         paste.done += n;
