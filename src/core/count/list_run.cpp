@@ -6,6 +6,7 @@
 
 #include "core/base/error.h"
 #include "core/base/integer.h"
+#include "core/base/threads.h"
 
 namespace quorvane {
 
@@ -233,15 +234,8 @@ void ListRun::CommitPart() {
         return;
     const Part part = *part_;
     part_.reset();
-    if (part.words > 0) {
-        if (Filtering()) {
-            table_.MergeFrom(slice_, [this](std::string_view word) { return PassesFilters(word); });
-        } else if (table_.Size() == 0) {
-            std::swap(table_, slice_);  // nothing to add to
-        } else {
-            table_.MergeFrom(slice_);
-        }
-    }
+    if (part.words > 0)
+        AddPartItems(slice_);
     examined_ += part.words;
     next_ = part.next;
     counted_ = part.counted;
@@ -249,6 +243,38 @@ void ListRun::CommitPart() {
         ++examined_;  // the empty extraction at the end of the text
         finished_ = true;
     }
+}
+
+void ListRun::AddPartItems(WordTable& part) {
+    if (Filtering()) {
+        table_.MergeFrom(part, [this](std::string_view word) { return PassesFilters(word); });
+    } else if (table_.Size() == 0) {
+        std::swap(table_, part);  // nothing to add to
+    } else {
+        table_.MergeFrom(part);
+    }
+}
+
+std::uint64_t ListRun::CommitPartAndCountNext() {
+    if (!part_ || part_->last || part_->words == 0) {
+        CommitPart();
+        return finished_ ? 0 : CountPart();
+    }
+    // The pending part's words move to a table of their own, and the run moves on past the part
+    // as CommitPart moves it: counting the next part needs nothing of the adding.
+    const Part part = *part_;
+    part_.reset();
+    std::swap(slice_, adding_);
+    examined_ += part.words;
+    next_ = part.next;
+    counted_ = part.counted;
+    std::uint64_t words = 0;
+    RunOnThreads(2, [&](unsigned thread) {
+        if (thread == 0)
+            return AddPartItems(adding_);
+        words = CountPart();
+    });
+    return words;
 }
 
 std::vector<std::uint32_t> SeekListEntries(const WordTable& table,

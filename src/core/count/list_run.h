@@ -96,6 +96,10 @@ class ListRun {
     // Adds the pending part as Advance would have counted its words, under the filters set by
     // now; throws InvalidInteger as Advance does. Without a pending part, does nothing.
     void CommitPart();
+    // CommitPart, then CountPart when the run is not finished: the same result, but the pending
+    // part is added while the next one is counted, on two threads. Throws as CommitPart does,
+    // once both have ended. Returns the words of the part counted, 0 when none was.
+    std::uint64_t CommitPartAndCountNext();
     void DiscardPart() { part_.reset(); }
     bool HasPart() const { return part_.has_value(); }
     // True when the pending part is the end of the text.
@@ -129,6 +133,9 @@ class ListRun {
     std::size_t SliceEnd(std::size_t begin, std::uint64_t max_words) const;
     bool Filtering() const;
     bool PassesFilters(std::string_view word) const;
+    // Adds the items of a counted part (emptied or left as it was) to the run's table under the
+    // filters set by now.
+    void AddPartItems(WordTable& part);
 
     // Copies text_[lead_start, end) into buffer_ and counts its items from `begin` on into
     // `table`, positioned from counted_; returns the words counted.
@@ -147,6 +154,7 @@ class ListRun {
     std::optional<std::int64_t> max_length_;
     WordTable table_;
     WordTable slice_;           // a slice's words, while filters decide which new ones to keep
+    WordTable adding_;          // a part's words being added while the next part is counted
     ChunkBuffer buffer_;        // a slice's bytes with the padding the counting needs
     TextPosition counted_ = 0;  // the position of the next slice: slices count in run order
     std::uint64_t examined_ = 0;

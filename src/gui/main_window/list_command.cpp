@@ -159,9 +159,12 @@ void ListCommand::CountOnWorker(BackgroundJob& worker, ListRun& run, ProgressSte
     bool commit = false;
     bool first = true;
     for (;;) {
+        // The part before is added while this one is counted.
         worker.Start([&run, commit] {
-            if (commit)
-                run.CommitPart();
+            if (commit) {
+                run.CommitPartAndCountNext();
+                return;
+            }
             run.CountPart();
         });
         // The first part is short: counted before any event is served, so that the progress

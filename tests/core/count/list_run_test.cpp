@@ -442,6 +442,56 @@ TEST(ListRunTest, PartsCommittedOrDroppedAndRecountedGiveTheSameResultAsOneGo) {
     }
 }
 
+// The window adds each part while it counts the next: the result is that of counting in one go,
+// with words or phrases, with filters or without, the last spelling of each item included.
+TEST(ListRunTest, PartsAddedWhileTheNextIsCountedGiveTheSameResultAsOneGo) {
+    std::string text;
+    for (long long i = 0; i < 800'000; ++i) {
+        text += (i % 7 == 0 ? "W" : "w") + std::to_string(i * 7919 % 50'000);
+        text += i % 13 == 12 ? ". " : " ";
+    }
+    struct Case {
+        const char* name;
+        unsigned phrase_words;
+        WordFilters filters;
+    };
+    const Case cases[] = {
+        {"words", 1, WordFilters{}},
+        {"pairs", 2, WordFilters{}},
+        {"triples of words of 2 to 5 bytes", 3,
+         WordFilters{.length_on = true, .min_text = "2", .max_text = "5"}},
+    };
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(test_case.name);
+        const ListRunSettings settings{
+            .ignore_numbers = false, .phrase_words = test_case.phrase_words, .stop_list = {}};
+        ListRun whole(ListMode::kAllWords, text, settings);
+        whole.SetFilters(test_case.filters);
+        ASSERT_TRUE(whole.Advance(UINT64_MAX));
+        Grid expected;
+        WriteRunToGrid(expected, whole, {}, Root());
+
+        ListRun run(ListMode::kAllWords, text, settings);
+        run.SetFilters(test_case.filters);
+        run.CountPart();
+        int parts = 1;
+        while (!run.PartEndsText()) {
+            const std::uint64_t examined = run.WordsExamined() + run.PartWords();
+            run.CommitPartAndCountNext();
+            ASSERT_TRUE(run.HasPart());
+            EXPECT_EQ(run.WordsExamined(), examined);
+            ++parts;
+        }
+        run.CommitPart();
+        ASSERT_TRUE(run.Finished());
+        EXPECT_GT(parts, 3);
+        EXPECT_EQ(run.WordsExamined(), whole.WordsExamined());
+        Grid grid;
+        WriteRunToGrid(grid, run, {}, Root());
+        EXPECT_EQ(grid.Rows(), expected.Rows());
+    }
+}
+
 // What the window does when the text is edited while a part is counted: the part is dropped and
 // the run goes on at the next word number of the new text.
 TEST(ListRunTest, PartDroppedForANewTextLeavesOnlyTheCommittedWords) {
