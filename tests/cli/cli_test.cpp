@@ -93,6 +93,19 @@ class CliTest : public testing::Test {
         return {WEXITSTATUS(status), ReadFile(Path(".out")), ReadFile(Path(".err"))};
     }
 
+    // A refusal: nothing on standard output, exit status `status`, and on standard error `error`:
+    // the whole of it when `error` ends a line (a run's error), else a part of it (the usage
+    // error's reason, followed by the usage).
+    static void ExpectRefused(const Result& result, int status, const std::string& error) {
+        EXPECT_EQ(result.status, status);
+        EXPECT_EQ(result.out, "");
+        if (error.ends_with('\n')) {
+            EXPECT_EQ(result.err, error);
+        } else {
+            EXPECT_NE(result.err.find(error), std::string::npos) << result.err;
+        }
+    }
+
     // Lets every user create and remove files in the test's folder.
     void OpenFolderToEveryone() const { fs::permissions(folder_, fs::perms::all); }
 
@@ -723,14 +736,7 @@ TEST_F(CliTest, KeywordsRefuseWhatCannotBeCompared) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments = {"--keywords"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const Result result = Run(arguments, kKeywordTarget);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, "");
-        if (c.status == 1 && c.error.ends_with('\n')) {
-            EXPECT_EQ(result.err, c.error);
-        } else {
-            EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-        }
+        ExpectRefused(Run(arguments, kKeywordTarget), c.status, c.error);
     }
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--reference", "reference.txt", "target.txt"},
@@ -871,14 +877,7 @@ TEST_F(CliTest, DispersionNeedsSeveralPartsThatHoldItems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result result = Run(c.arguments, "the cat");
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, "");
-        if (c.status == 1) {
-            EXPECT_EQ(result.err, c.error);
-        } else {
-            EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-        }
+        ExpectRefused(Run(c.arguments, "the cat"), c.status, c.error);
     }
 }
 

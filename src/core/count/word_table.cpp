@@ -110,24 +110,18 @@ class WordTable::Impl {
     }
 
     void MergeFrom(const Impl& other) {
-        for (const Entry& e : other.slots_) {
-            if (IsFree(e))
-                continue;
-            const Incoming in = other.IncomingOf(e);
+        ForEachIncoming(other, [&](const Incoming& in, const Entry& e) {
             MergeAt(Probe(in), in, e.count_case & kCountMask, e.position);
-        }
+        });
     }
 
     void MergeFrom(const Impl& other, absl::FunctionRef<bool(std::string_view)> admit) {
-        for (const Entry& e : other.slots_) {
-            if (IsFree(e))
-                continue;
-            const Incoming in = other.IncomingOf(e);
+        ForEachIncoming(other, [&](const Incoming& in, const Entry& e) {
             const std::size_t slot = Probe(in);
             if (IsFree(slots_[slot]) && !admit(other.FoldedKeyOf(e)))
-                continue;
+                return;
             MergeAt(slot, in, e.count_case & kCountMask, e.position);
-        }
+        });
     }
 
     void Clear() {
@@ -168,6 +162,8 @@ class WordTable::Impl {
         for (std::uint64_t upper = e.count_case >> kCountBits; upper != 0; upper &= upper - 1)
             out[__builtin_ctzll(upper)] &= ~0x20;
     }
+
+    void Prefetch(std::size_t index) const { PrefetchLongKeyOf(slots_[index]); }
 
     bool HasVowel(std::size_t index) const {
         const std::string_view folded = FoldedKey(index);
@@ -359,7 +355,11 @@ class WordTable::Impl {
         std::vector<Entry, LargeAllocator<Entry>> slots(
             LargeCapacity(slots_.size() * 2, sizeof(Entry)));
         const std::size_t mask = slots.size() - 1;
-        for (const Entry& e : slots_) {
+        for (std::size_t k = 0; k < slots_.size(); ++k) {
+            // The bytes of longer words, which their hashes are made of, lie all over the arena.
+            if (k + kLag < slots_.size())
+                PrefetchLongKeyOf(slots_[k + kLag]);
+            const Entry& e = slots_[k];
             if (IsFree(e))
                 continue;
             std::size_t i = HashOf(e) & mask;
@@ -450,8 +450,10 @@ class WordTable::Impl {
 
     // Counts the phrases of the scanned chunk (see WordTable::CountItems). A phrase of at most 16
     // bytes is put together, folded and hashed on the stack and counted as a short word is, its
-    // slot fetched kLag phrases ahead; a longer one is put together in phrase_ and counted at
-    // once, as a longer word is. A chunk that holds NUL or 0xFF goes through Prepare.
+    // slot fetched kLag phrases ahead; a longer one is put together in a ring of its own and
+    // waits for its slot (and the bytes of the phrase there) as long. The two rings are apart:
+    // one phrase's occurrences all go through one of them, in order. A chunk that holds NUL or
+    // 0xFF is counted phrase by phrase through Prepare.
     std::uint64_t CountPhrasesOfScan(std::string_view chunk, std::size_t lead, TextPosition base,
                                      unsigned phrase_words, bool packable) {
         // The number of words is a constant of each instance: the loops over a phrase's words
@@ -485,6 +487,8 @@ class WordTable::Impl {
         Pending ring[kRing];
         std::size_t hashed = 0;
         std::size_t counted = 0;
+        std::size_t long_hashed = 0;
+        std::size_t long_counted = 0;
         scan_.ForEachWord([&](std::size_t start, std::size_t length) {
             if (run > 0 && HasPhraseBreak(chunk, previous_end, start))
                 run = 0;
@@ -522,6 +526,19 @@ class WordTable::Impl {
                     CountShort(ring[counted++ % kRing]);
                 return;
             }
+            if (packable) {
+                PendingLong& pending = long_ring_[long_hashed % kRing];
+                pending.Join(p, words, phrase_length);
+                pending.position = position;
+                __builtin_prefetch(&slots_[pending.hash & mask_]);
+                // Halfway to its turn, a phrase's slot has arrived: when it holds a longer
+                // phrase, most often this one, that phrase's bytes are fetched too.
+                if (long_hashed - long_counted >= kLag / 2)
+                    PrefetchLongKey(long_ring_[(long_hashed - kLag / 2) % kRing].hash);
+                if (++long_hashed - long_counted > kLag)
+                    CountPendingLong(long_ring_[long_counted++ % kRing]);
+                return;
+            }
             phrase_.resize(phrase_length + 16);
             std::size_t at = 0;
             for (std::size_t i = 0; i <= last; ++i) {
@@ -529,17 +546,96 @@ class WordTable::Impl {
                 at += words[i].length;
                 phrase_[at++] = ' ';
             }
-            if (packable) {
-                CountLong(phrase_.data(), phrase_length, position);
-                return;
-            }
             std::string spare;
             const Incoming in = Prepare(std::string_view(phrase_.data(), phrase_length), spare);
             MergeAt(Probe(in), in, 1, position);
         });
         for (; counted < hashed; ++counted)
             CountShort(ring[counted % kRing]);
+        for (; long_counted < long_hashed; ++long_counted)
+            CountPendingLong(long_ring_[long_counted % kRing]);
         return body_words;
+    }
+
+    // A phrase longer than 16 bytes, folded and hashed, waiting for its slot as a Pending does.
+    struct PendingLong {
+        std::uint64_t hash = 0;
+        std::size_t length = 0;
+        TextPosition position = 0;
+        std::string bytes;  // the folded phrase (room rounded up to 16 bytes), then as spelled
+
+        const char* Folded() const { return bytes.data(); }
+        const char* Spelled() const { return bytes.data() + (length + 15) / 16 * 16; }
+
+        // Joins `words` of the chunk at `p` with one space each (`joined_length` bytes in all),
+        // and folds and hashes the phrase.
+        template <class Word, std::size_t kWords>
+        void Join(const char* p, const Word (&words)[kWords], std::size_t joined_length) {
+            length = joined_length;
+            const std::size_t room = (length + 15) / 16 * 16;
+            bytes.resize(room + length + 16);
+            char* spelled = bytes.data() + room;
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < kWords; ++i) {
+                std::memcpy(spelled + at, p + words[i].start, words[i].length);
+                at += words[i].length;
+                if (at < length)
+                    spelled[at++] = ' ';
+            }
+            hash = FoldLong(spelled, length, bytes.data());
+        }
+    };
+
+    // Calls merge(incoming, entry) for each entry of `other`, its slot here fetched kLag entries
+    // before (and the bytes of the longer words on both sides): a merge of large tables otherwise
+    // waits for memory at nearly every entry.
+    template <class Merge>
+    void ForEachIncoming(const Impl& other, Merge merge) {
+        struct Waiting {
+            Incoming in;
+            const Entry* entry;
+        };
+        Waiting ring[kRing];
+        std::size_t hashed = 0;
+        std::size_t merged = 0;
+        const auto& theirs = other.slots_;
+        for (std::size_t k = 0; k < theirs.size(); ++k) {
+            if (k + kLag < theirs.size())
+                other.PrefetchLongKeyOf(theirs[k + kLag]);
+            if (IsFree(theirs[k]))
+                continue;
+            Waiting& waiting = ring[hashed % kRing];
+            waiting.in = other.IncomingOf(theirs[k]);
+            waiting.entry = &theirs[k];
+            __builtin_prefetch(&slots_[waiting.in.hash & mask_]);
+            if (hashed - merged >= kLag / 2)
+                PrefetchLongKey(ring[(hashed - kLag / 2) % kRing].in.hash);
+            if (++hashed - merged > kLag) {
+                const Waiting& next = ring[merged++ % kRing];
+                merge(next.in, *next.entry);
+            }
+        }
+        for (; merged < hashed; ++merged)
+            merge(ring[merged % kRing].in, *ring[merged % kRing].entry);
+    }
+
+    // Starts fetching the bytes of the longer word in the slot of `hash`, if it holds one; the
+    // slot itself should be in the cache already.
+    void PrefetchLongKey(std::uint64_t hash) const { PrefetchLongKeyOf(slots_[hash & mask_]); }
+
+    void PrefetchLongKeyOf(const Entry& e) const {
+        if (IsLong(e) && !IsFree(e))
+            __builtin_prefetch(arena_.data() + e.key[0]);
+    }
+
+    void CountPendingLong(const PendingLong& pending) {
+        Incoming in;
+        in.is_long = true;
+        in.length = pending.length;
+        in.hash = pending.hash;
+        in.long_folded = pending.Folded();
+        in.long_spelling = pending.Spelled();
+        MergeAt(Probe(in), in, 1, pending.position);
     }
 
     std::vector<Entry, LargeAllocator<Entry>> slots_;
@@ -548,7 +644,8 @@ class WordTable::Impl {
     std::vector<char, LargeAllocator<char>> arena_;  // longer words: folded key, then spelling
     ChunkScan scan_;
     std::string spare_;
-    std::string phrase_;  // a longer phrase put together, with 16 bytes of room after it
+    std::string phrase_;            // a longer phrase put together, with 16 bytes of room after it
+    PendingLong long_ring_[kRing];  // longer phrases waiting for their slots
 };
 
 WordTable::WordTable() : impl_(std::make_unique<Impl>()) {}
@@ -612,6 +709,10 @@ TextPosition WordTable::LastPosition(std::size_t index) const {
 
 std::size_t WordTable::Length(std::size_t index) const {
     return impl_->FoldedKey(index).size();
+}
+
+void WordTable::Prefetch(std::size_t index) const {
+    impl_->Prefetch(index);
 }
 
 bool WordTable::HasVowel(std::size_t index) const {

@@ -94,6 +94,10 @@ class WordTable {
     std::string_view FoldedKey(std::size_t index) const;
     // Writes the spelling of the last occurrence (Length(index) bytes) to `out`.
     void Spell(std::size_t index, char* out) const;
+    // Starts fetching the entry's word into the cache, for a reader that goes through entries out
+    // of the table's order: the words of longer entries lie apart from the entries. Any index
+    // below End() may be given.
+    void Prefetch(std::size_t index) const;
 
   private:
     class Impl;

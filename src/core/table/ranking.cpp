@@ -42,11 +42,13 @@ std::string_view WordOf(const Row& row) {
 // A function object, not a function: std::sort then inlines it instead of calling through a
 // pointer for every comparison.
 constexpr auto RowLess = [](const Row& a, const Row& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second != b.second ? a.second < b.second : a.third < b.third;
 };
 
 bool SameKey(const Row& a, const Row& b) {
-    return a.first == b.first && a.second == b.second;
+    return a.first == b.first && a.second == b.second && a.third == b.third;
 }
 
 bool IsAscii(std::string_view text) {
@@ -71,16 +73,15 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
               Rows& rows, std::vector<Bytes>& spellings) {
     const std::size_t candidates = filter ? table.End() : entries.size();
     const bool filtering = filter != nullptr && !filter->LetsAllPass();
-    rows.resize(candidates);
     const unsigned parts = ThreadsFor(candidates, threads);
     spellings.resize(parts);
-    std::vector<std::size_t> made(parts);
+    // First each part's entries and the room their spellings take, then the rows and spellings:
+    // the rows take no more memory than the chosen entries need, and a spelling buffer must not
+    // move once rows point into it.
+    std::vector<std::vector<std::uint32_t, LargeAllocator<std::uint32_t>>> chosen(parts);
     RunOnThreads(parts, [&](unsigned part) {
         const auto [begin, end] = Part(candidates, part, parts);
-        // First the entries and the room their spellings take, then the spellings: the buffer
-        // must not move once rows point into it.
-        std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> chosen;
-        chosen.reserve(end - begin);
+        chosen[part].reserve(end - begin);
         std::size_t bytes = 0;
         for (std::size_t i = begin; i < end; ++i) {
             const auto entry = static_cast<std::uint32_t>(filter ? i : entries[i]);
@@ -88,35 +89,93 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
                 continue;
             if (filtering && !filter->Passes(table.FoldedKey(entry)))
                 continue;
-            chosen.push_back(entry);
+            chosen[part].push_back(entry);
             bytes += sizeof(std::uint32_t) + table.Length(entry);
         }
-        Bytes& spelled = spellings[part];
-        spelled.resize(bytes);
-        char* out = spelled.data();
-        std::size_t row = begin;
-        for (const std::uint32_t entry : chosen) {
+        spellings[part].resize(bytes);
+    });
+    std::vector<std::size_t> first_rows(parts + 1, 0);
+    for (unsigned part = 0; part < parts; ++part)
+        first_rows[part + 1] = first_rows[part] + chosen[part].size();
+    rows.resize(first_rows[parts]);
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto& mine = chosen[part];
+        char* out = spellings[part].data();
+        std::size_t row = first_rows[part];
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = 0; k < mine.size(); ++k) {
+            if (k + kAhead < mine.size())
+                table.Prefetch(mine[k + kAhead]);
+            const std::uint32_t entry = mine[k];
             const std::string_view folded = table.FoldedKey(entry);
             const auto length = static_cast<std::uint32_t>(folded.size());
             std::memcpy(out, &length, sizeof length);
             table.Spell(entry, out + sizeof length);
+            // Phrases often share their first nine characters ("one of the"): the next nine
+            // are weighed here, where the word is at hand, rather than among the ties.
             const bool ascii = collation.HasAsciiWeights() && IsAscii(folded);
-            rows[row++] = Row{~table.Count(entry),
-                              ascii ? ~collation.AsciiPrefix(folded) & ~kByIcu : kByIcu, out};
+            rows[row++] = ascii ? Row{~table.Count(entry), ~collation.AsciiPrefix(folded) & ~kByIcu,
+                                      ~collation.AsciiPrefix(folded, 9) & ~kByIcu, out}
+                                : Row{~table.Count(entry), kByIcu, 0, out};
             out += sizeof length + length;
         }
-        made[part] = chosen.size();
     });
-    // Each part's rows start where its candidates did: close the gaps.
-    std::size_t size = made[0];
-    for (unsigned part = 1; part < parts; ++part) {
-        const auto begin = static_cast<std::ptrdiff_t>(Part(candidates, part, parts).first);
-        std::copy(rows.begin() + begin,
-                  rows.begin() + begin + static_cast<std::ptrdiff_t>(made[part]),
-                  rows.begin() + static_cast<std::ptrdiff_t>(size));
-        size += made[part];
+}
+
+// Sorts [begin, end) by (first, second, third), in place: a radix sort from the highest bit in
+// which the keys differ, a byte at a time (American flag sort), with std::sort for small ranges.
+// Most keys share their high bits (counts are small; phrases share their first letters), which
+// comparisons would look at again and again; the order of equal keys is left as it comes.
+void RadixSortRows(Row* begin, Row* end) {
+    constexpr std::ptrdiff_t kSmall = 64;
+    if (end - begin <= kSmall)
+        return std::sort(begin, end, RowLess);
+    std::uint64_t differ[3] = {0, 0, 0};
+    for (const Row* row = begin; row != end; ++row) {
+        differ[0] |= row->first ^ begin->first;
+        differ[1] |= row->second ^ begin->second;
+        differ[2] |= row->third ^ begin->third;
     }
-    rows.resize(size);
+    const std::size_t key = differ[0] != 0 ? 0 : differ[1] != 0 ? 1 : 2;
+    if (differ[key] == 0)
+        return;
+    const std::uint64_t Row::*const field = key == 0   ? &Row::first
+                                            : key == 1 ? &Row::second
+                                                       : &Row::third;
+    const int top = 63 - __builtin_clzll(differ[key]);
+    const int shift = std::max(0, top - 7);
+    auto digit = [&](const Row& row) {
+        return static_cast<unsigned>((row.*field >> shift) & 0xFF);
+    };
+    std::size_t counts[256] = {};
+    for (const Row* row = begin; row != end; ++row)
+        ++counts[digit(*row)];
+    Row* starts[257];
+    Row* next[256];
+    starts[0] = begin;
+    for (unsigned b = 0; b < 256; ++b) {
+        starts[b + 1] = starts[b] + counts[b];
+        next[b] = starts[b];
+    }
+    // Each row is swapped into the next free place of its bucket until the place holds a row of
+    // the bucket it is in.
+    for (unsigned b = 0; b < 256; ++b) {
+        while (next[b] != starts[b + 1]) {
+            Row row = *next[b];
+            for (unsigned d = digit(row); d != b; d = digit(row))
+                std::swap(row, *next[d]++);
+            *next[b]++ = row;
+        }
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+        if (starts[b + 1] - starts[b] > 1)
+            RadixSortRows(starts[b], starts[b + 1]);
+    }
+}
+
+void RadixSortRows(Rows::iterator begin, Rows::iterator end) {
+    if (begin != end)
+        RadixSortRows(&*begin, &*begin + (end - begin));
 }
 
 // Sorts by (first, second): the rows are split around keys sampled from them into one bucket
@@ -124,7 +183,7 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
 void SortRows(Rows& rows, unsigned threads) {
     const unsigned parts = ThreadsFor(rows.size(), threads);
     if (parts == 1)
-        return std::sort(rows.begin(), rows.end(), RowLess);
+        return RadixSortRows(rows.begin(), rows.end());
     constexpr std::size_t kSample = 1024;
     std::vector<Row> sample;
     for (std::size_t k = 0; k < kSample; ++k)
@@ -137,13 +196,13 @@ void SortRows(Rows& rows, unsigned threads) {
                                         [&](const Row& row) { return RowLess(row, splitter); }));
     }
     bounds.push_back(rows.end());
-    RunOnThreads(parts, [&](unsigned part) { std::sort(bounds[part], bounds[part + 1], RowLess); });
+    RunOnThreads(parts, [&](unsigned part) { RadixSortRows(bounds[part], bounds[part + 1]); });
 }
 
-// Puts in order the runs of ASCII rows whose counts and weight prefixes are equal: descending
-// collation, then descending bytes. Capitals weigh as small letters, so the spellings compare as
-// the words do. Most runs are few and short; phrases that begin alike make long ones, which the
-// weights of the next nine characters put nearly in order before words are compared.
+// Puts in order the runs of ASCII rows whose counts and both weight prefixes are equal:
+// descending collation, then descending bytes. Capitals weigh as small letters, so the spellings
+// compare as the words do. Most runs are few and short; phrases that begin alike make long ones,
+// which the weights of the next nine characters put nearly in order before words are compared.
 void OrderPrefixTies(Rows& rows, const Collation& collation, unsigned threads) {
     auto before = [&](const Row& a, const Row& b) {
         if (int c = collation.CompareAscii(WordOf(a), WordOf(b)))
@@ -170,22 +229,45 @@ void OrderPrefixTies(Rows& rows, const Collation& collation, unsigned threads) {
         if (run.end - run.begin < kLongRun)
             return std::sort(first, last, before);
         keyed.clear();
-        for (auto row = first; row != last; ++row)
-            keyed.emplace_back(collation.AsciiPrefix(WordOf(*row), 9), *row);
+        for (auto row = first; row != last; ++row) {
+            if (last - row > static_cast<std::ptrdiff_t>(kLongRun))
+                __builtin_prefetch(row[kLongRun].spelled);
+            keyed.emplace_back(collation.AsciiPrefix(WordOf(*row), 18), *row);
+        }
         std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : before(a.second, b.second);
         });
         std::transform(keyed.begin(), keyed.end(), first, [](const auto& k) { return k.second; });
     };
+    // The spellings of the rows of a few runs ahead are fetched while a run is put in order:
+    // rows point into their spellings in table order, all over them.
+    constexpr std::size_t kRunsAhead = 4;
+    auto prefetch = [&](std::size_t r) {
+        if (r >= runs.size())
+            return;
+        const std::size_t end = std::min(runs[r].end, runs[r].begin + kLongRun);
+        for (std::size_t i = runs[r].begin; i < end; ++i)
+            __builtin_prefetch(rows[i].spelled);
+    };
     std::size_t tied = 0;
     for (const Run& run : runs)
         tied += run.end - run.begin;
     threads = static_cast<unsigned>(std::clamp<std::size_t>(tied / 8192, 1, threads));
+    // Each thread takes a batch of runs at a time, so that what it fetched ahead is its own.
+    constexpr std::size_t kBatch = 64;
     std::atomic<std::size_t> next{0};
     RunOnThreads(threads, [&](unsigned) {
         std::vector<std::pair<std::uint64_t, Row>> keyed;
-        for (std::size_t r; (r = next.fetch_add(1)) < runs.size();)
-            order(runs[r], keyed);
+        for (std::size_t first; (first = next.fetch_add(kBatch)) < runs.size();) {
+            const std::size_t last = std::min(first + kBatch, runs.size());
+            for (std::size_t r = first; r < std::min(first + kRunsAhead, last); ++r)
+                prefetch(r);
+            for (std::size_t r = first; r < last; ++r) {
+                if (r + kRunsAhead < last)
+                    prefetch(r + kRunsAhead);
+                order(runs[r], keyed);
+            }
+        }
     });
 }
 
@@ -331,6 +413,15 @@ std::size_t DecimalDigits(std::uint64_t value) {
     return digits;
 }
 
+// Rows point into their spellings in table order, which sorting scattered: reading them in rank
+// order, a row's spelling is fetched this many rows ahead so that the cache misses overlap.
+constexpr std::size_t kSpellingAhead = 16;
+
+void PrefetchSpelling(const Rows& rows, std::size_t i, std::size_t end) {
+    if (i + kSpellingAhead < end)
+        __builtin_prefetch(rows[i + kSpellingAhead].spelled);
+}
+
 // The bytes that rows [begin, end) take as text.
 std::size_t FormattedSize(const Rows& rows, std::size_t begin, std::size_t end,
                           std::string_view separator) {
@@ -338,6 +429,7 @@ std::size_t FormattedSize(const Rows& rows, std::size_t begin, std::size_t end,
     std::uint64_t count = 0;
     std::size_t count_digits = 0;
     for (std::size_t i = begin; i < end; ++i) {
+        PrefetchSpelling(rows, i, end);
         if (CountOf(rows[i]) != count) {
             count = CountOf(rows[i]);
             count_digits = DecimalDigits(count);
@@ -352,6 +444,7 @@ std::size_t FormattedSize(const Rows& rows, std::size_t begin, std::size_t end,
 void FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::string_view separator,
                 char* out) {
     for (std::size_t i = begin; i < end; ++i) {
+        PrefetchSpelling(rows, i, end);
         const std::string_view word = WordOf(rows[i]);
         out = std::copy(word.begin(), word.end(), out);
         out = std::copy(separator.begin(), separator.end(), out);

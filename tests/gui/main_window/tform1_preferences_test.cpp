@@ -68,8 +68,25 @@ ShownBox ErrorReportBox(const std::string& error) {
     return {"error report", ExpectedErrorReport(error)};
 }
 
+// A table's words and their frequencies.
+using Counts = std::map<std::string, std::uint64_t>;
+
 class PreferencesPanelTest : public MainWindowTest {
   public:
+    // The table as shown: each word and its frequency.
+    Counts ShownCounts() {
+        Counts shown;
+        for (const Row& row : ShownRows())
+            shown[row[0]] = std::stoull(row[1]);
+        return shown;
+    }
+
+    // "List!", then the table.
+    Counts Listed() {
+        Click("Button5");
+        return ShownCounts();
+    }
+
     void SetUp() override {
         MainWindowTest::SetUp();
         Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheet3"));
@@ -241,7 +258,6 @@ INSTANTIATE_TEST_SUITE_P(PreferencesPanelTest, SequenceTest, testing::ValuesIn(k
 
 // Lengths in bytes: "été" is 5 bytes long.
 const std::string kText = "I am 42 Kings of été, rhythm 7up tsk tsk 1984 ok";
-using Counts = std::map<std::string, std::uint64_t>;
 struct FilterCase {
     const char* name;
     std::vector<Step> steps;
@@ -327,12 +343,7 @@ TEST_P(FilterTest, AListRunAppliesWhatThePageShows) {
         ASSERT_FALSE(HasFatalFailure());
     }
 
-    Click("Button5");
-
-    Counts listed;
-    for (const Row& row : ShownRows())
-        listed[row[0]] = std::stoull(row[1]);
-    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(Listed(), c.listed);
     EXPECT_TRUE(script_.shown.empty());
     // Filters, stop lists and phrases change the table's items, never the count of the text.
     EXPECT_EQ(Find<QLabel>("Label4")->text().toStdString(), "space separated words: 12");
@@ -357,14 +368,6 @@ class StopListFileTest : public PreferencesPanelTest {
 
     std::string ShownStopList() {
         return Find<QComboBox>("ComboBoxStopList")->currentText().toStdString();
-    }
-
-    Counts Listed() {
-        Click("Button5");
-        Counts listed;
-        for (const Row& row : ShownRows())
-            listed[row[0]] = std::stoull(row[1]);
-        return listed;
     }
 
     TempFolder folder_;
@@ -436,10 +439,7 @@ TEST_F(StopListFileTest, AFileGoneBeforeTheRunEndsInTheErrorReportWithTheTableAs
     ASSERT_EQ(script_.shown.size(), 1u);
     EXPECT_EQ(script_.shown[0].kind, "error report");
     EXPECT_NE(script_.shown[0].text.find(path), std::string::npos);
-    Counts after;
-    for (const Row& row : ShownRows())
-        after[row[0]] = std::stoull(row[1]);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(ShownCounts(), before);
 }
 
 TEST_F(PreferencesPanelTest, TheSeekListModeCountsSingleWordsWithoutTheStopList) {
@@ -450,12 +450,7 @@ TEST_F(PreferencesPanelTest, TheSeekListModeCountsSingleWordsWithoutTheStopList)
     Find<QRadioButton>("RadioButton1")->setChecked(false);
     Find<QRadioButton>("RadioButton2")->setChecked(true);
 
-    Click("Button5");
-
-    Counts listed;
-    for (const Row& row : ShownRows())
-        listed[row[0]] = std::stoull(row[1]);
-    EXPECT_EQ(listed, (Counts{{"of", 1}, {"am", 1}, {"tsk", 2}}));
+    EXPECT_EQ(Listed(), (Counts{{"of", 1}, {"am", 1}, {"tsk", 2}}));
 }
 
 }  // namespace

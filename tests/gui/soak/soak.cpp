@@ -8,6 +8,9 @@
 //                                                 in child processes, for M minutes (default 1)
 //        quorvane-soak --replay "K:X K:X ..."     runs those actions (kind K, seed X) in one
 //                                                 window; exit status 1 on a fault
+//        --plant-wrong-table 1                    (with either) alters a cell of the window's table
+//                                                 after every List! that ran to its end, to show
+//                                                 that the check and the shrinking catch it
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,6 +36,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,12 +46,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "core/base/error.h"
+#include "core/count/builtin_stop_lists.h"
 #include "core/count/list_run.h"
+#include "core/io/stop_list_file.h"
 #include "core/table/collation.h"
 #include "core/table/ranking.h"
 #include "core/text/word_scanner.h"
@@ -118,6 +126,10 @@ enum Kind : int {
     kConcordance,
     kStopList,
     kPhrases,
+    kStopListFile,
+    kStopListFileEdit,
+    kSaveExcel,
+    kResultsDoubleClick,
     kKindCount,
 };
 
@@ -147,6 +159,7 @@ int Weight(int kind) {
         case kPreferenceCheck:
         case kStopList:
         case kPhrases:
+        case kStopListFile:
             return 2;
         default:
             return 1;
@@ -204,7 +217,14 @@ constexpr const char* kNames[kKindCount] = {
     "concordance",
     "stop list",
     "phrases",
+    "stop list file",
+    "stop list file edited",
+    "save Excel workbook",
+    "double-click a results row",
 };
+
+// Set by --plant-wrong-table: the window's table is altered after each undisturbed List!.
+bool plant_wrong_table = false;
 
 struct Action {
     int kind = 0;
@@ -298,6 +318,22 @@ class Texts {
         return text;
     }
 
+    // A stop-list file as users write them: a byte-order mark or not, CR LF or LF, blank lines,
+    // entries padded with spaces and TABs, apostrophes of either kind.
+    std::string StopListFile() {
+        std::string text = Chance(30) ? "\xEF\xBB\xBF" : "";
+        const char* end = Chance(50) ? "\r\n" : "\n";
+        for (std::size_t i = Below(12); i > 0; --i) {
+            std::string word = Word();
+            if (word == "don't" && Chance(50))
+                word = "don\xE2\x80\x99t";
+            text += (Chance(20) ? " \t" : "") + word + (Chance(20) ? "\t " : "") + end;
+            if (Chance(15))
+                text += end;
+        }
+        return text;
+    }
+
   private:
     std::mt19937 random_;
 };
@@ -367,6 +403,45 @@ class Session {
         if (form().TextLoading())
             fault_ = "a text still loading after two minutes";
         QApplication::processEvents();
+    }
+
+    void ServeEvents(Clock::duration span) {
+        const Clock::time_point end = Clock::now() + span;
+        while (Clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // ComboBoxStopList's items: "no list", the built-in lists, the file chosen (once there is
+    // one), "a file...".
+    bool StopListFileChosen() {
+        auto* box = Find<QComboBox>("ComboBoxStopList");
+        const int file_item = static_cast<int>(BuiltinStopLists().size()) + 1;
+        return box->count() == file_item + 2 && box->currentIndex() == file_item;
+    }
+
+    // "a file...", and in the dialog a good stop list, one that is no UTF-8, a missing file, or
+    // no choice. The box shows the file's name when it was read.
+    void ChooseStopListFile(Texts& texts) {
+        auto* box = Find<QComboBox>("ComboBoxStopList");
+        const std::size_t pick = texts.Below(10);
+        std::optional<std::string> path;
+        if (pick < 6) {
+            path = folder_.Write(pick % 2 == 0 ? "stop.txt" : "common.stop", texts.StopListFile());
+        } else if (pick < 8) {
+            may_report_error_ = true;
+            path = folder_.Write("not-utf8.txt", "ok\ncaf\xE9\n");
+        } else if (pick < 9) {
+            may_report_error_ = true;
+            path = folder_.Path("missing.stop");
+        }
+        script_.files.push_back(path ? std::optional<QString>(Qs(*path)) : std::nullopt);
+        box->setCurrentIndex(box->count() - 1);
+        emit box->activated(box->currentIndex());
+        if (pick < 6 && StopListFileChosen() &&
+            box->currentText() == QFileInfo(Qs(*path)).fileName()) {
+            stop_file_ = path;
+            stop_file_valid_ = true;
+        }
     }
 
     // Runs `action` at the first pass of the event loop while a List run counts or reads.
@@ -643,14 +718,37 @@ class Session {
                 forms_->form2.hide();
                 return;
             case kStopList: {
-                // "no list" or a built-in language: neither the file item nor "a file...".
+                // "no list", a built-in language or the file chosen before: not "a file...".
                 auto* box = Find<QComboBox>("ComboBoxStopList");
-                const int lists =
-                    box->count() - 1 -
-                    (box->itemText(box->count() - 2).endsWith(QStringLiteral(".txt")) ? 1 : 0);
                 box->setCurrentIndex(
-                    static_cast<int>(texts.Below(static_cast<std::size_t>(lists))));
+                    static_cast<int>(texts.Below(static_cast<std::size_t>(box->count() - 1))));
                 emit box->activated(box->currentIndex());
+                return;
+            }
+            case kStopListFile:
+                ChooseStopListFile(texts);
+                return;
+            case kStopListFileEdit:
+                // The window reads the file again at each List!: a later run sees the edit.
+                if (stop_file_) {
+                    stop_file_valid_ = texts.Chance(80);
+                    folder_.Write(QFileInfo(Qs(*stop_file_)).fileName().toStdString(),
+                                  stop_file_valid_ ? texts.StopListFile() : "caf\xE9\n");
+                }
+                return;
+            case kSaveExcel:
+                script_.files.push_back(Qs(folder_.Path("results.xlsx")));
+                Trigger("SaveAsExcelWorkbook1");
+                return;
+            case kResultsDoubleClick: {
+                auto* results = Find<QTableView>("StringGrid1");
+                const QModelIndex cell = results->model()->index(
+                    1 + static_cast<int>(texts.Below(5)), static_cast<int>(texts.Below(3)));
+                results->scrollTo(cell);
+                QTest::mouseDClick(results->viewport(), Qt::LeftButton, {},
+                                   results->visualRect(cell).center());
+                ServeEvents(std::chrono::milliseconds(300));
+                forms_->form_concordance.hide();
                 return;
             }
             case kPhrases: {
@@ -665,12 +763,33 @@ class Session {
                 TFormConcordance& window = forms_->form_concordance;
                 window.findChild<QLineEdit*>(QStringLiteral("EditConcordance"))
                     ->setText(Qs(texts.Word()));
+                if (texts.Chance(30))
+                    window.findChild<QSpinBox*>(QStringLiteral("SpinBoxContext"))
+                        ->setValue(static_cast<int>(texts.Below(230)));
+                auto* sort =
+                    window.findChild<QComboBox*>(QStringLiteral("ComboBoxConcordanceSort"));
+                if (texts.Chance(30))
+                    sort->setCurrentIndex(
+                        static_cast<int>(texts.Below(static_cast<std::size_t>(sort->count()))));
                 QTest::mouseClick(
                     window.findChild<QPushButton*>(QStringLiteral("ButtonConcordanceSearch")),
                     Qt::LeftButton);
-                const Clock::time_point end = Clock::now() + std::chrono::milliseconds(300);
-                while (Clock::now() < end)
-                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                ServeEvents(std::chrono::milliseconds(300));
+                // A click on a hit selects it in the text box, unless the text has changed.
+                auto* hits = window.findChild<QTableView*>(QStringLiteral("ConcordanceTable"));
+                if (hits->model()->rowCount() > 0 && texts.Chance(50)) {
+                    const QModelIndex hit = hits->model()->index(
+                        static_cast<int>(texts.Below(
+                            static_cast<std::size_t>(std::min(hits->model()->rowCount(), 5)))),
+                        0);
+                    hits->scrollTo(hit);
+                    QTest::mouseClick(hits->viewport(), Qt::LeftButton, {},
+                                      hits->visualRect(hit).center());
+                }
+                if (texts.Chance(20))
+                    QTest::mouseClick(
+                        window.findChild<QPushButton*>(QStringLiteral("ButtonConcordanceCopy")),
+                        Qt::LeftButton);
                 window.hide();
                 return;
             }
@@ -716,13 +835,31 @@ class Session {
         // check below leaves alone.
         if (Find<QCheckBox>("CheckBox1")->isChecked())
             may_report_error_ = true;
+        // So does a stop-list file edited into one that is no UTF-8.
+        if (StopListFileChosen() && !stop_file_valid_)
+            may_report_error_ = true;
         // A text still loading is what the run counts; it waits for it.
         Click("Button5");
         DropWatch();
         WaitWhileLoading();
         if (disturbed || CancelRequested)
             return;
+        if (plant_wrong_table && form().ResultsModel().grid().RowCount() > 1)
+            const_cast<GridModel&>(form().ResultsModel()).Mutate([](Grid& grid) {
+                grid.SetCell(1, 1, grid.Cell(1, 1) + "0");
+            });
         CheckTable(before, label_before, shown_before);
+    }
+
+    // The stop list the window's box names, read by the core: the file's as it is now, or a
+    // built-in list loaded by a box of our own at the same item (they come in one order).
+    std::shared_ptr<const StopList> ExpectedStopList() {
+        if (StopListFileChosen())
+            return std::make_shared<const StopList>(ReadStopListFile(*stop_file_));
+        QComboBox mirror;
+        StopListChoice choice(mirror);
+        mirror.setCurrentIndex(Find<QComboBox>("ComboBoxStopList")->currentIndex());
+        return choice.Load();
     }
 
     void CheckTable(const Grid& before, const std::string& label_before, std::size_t shown_before) {
@@ -733,24 +870,21 @@ class Session {
         std::string label = label_before;
         bool error = false;
         if (!text.empty() && (all_words || !seek_list.empty())) {
-            ListRunSettings settings;
-            if (all_words) {
-                // The stop list the window's box names, loaded by a box of our own at the same
-                // item: the soak chooses built-in lists only, whose items come in one order.
-                QComboBox mirror;
-                StopListChoice choice(mirror);
-                mirror.setCurrentIndex(Find<QComboBox>("ComboBoxStopList")->currentIndex());
-                settings = {.ignore_numbers = Find<QCheckBox>("CheckBox6")->isChecked(),
-                            .phrase_words = static_cast<unsigned>(
-                                Find<QComboBox>("ComboBoxPhrases")->currentIndex() + 1),
-                            .stop_list = choice.Load()};
-            }
-            ListRun run(all_words ? ListMode::kAllWords : ListMode::kOnlySeekList, text, settings);
-            run.SetFilters({.length_on = Find<QCheckBox>("CheckBox1")->isChecked(),
-                            .min_text = Find<QComboBox>("ComboBox1")->currentText().toStdString(),
-                            .max_text = Find<QComboBox>("ComboBox2")->currentText().toStdString(),
-                            .require_vowel = Find<QCheckBox>("CheckBox3")->isChecked()});
             try {
+                ListRunSettings settings;
+                if (all_words) {
+                    settings = {.ignore_numbers = Find<QCheckBox>("CheckBox6")->isChecked(),
+                                .phrase_words = static_cast<unsigned>(
+                                    Find<QComboBox>("ComboBoxPhrases")->currentIndex() + 1),
+                                .stop_list = ExpectedStopList()};
+                }
+                ListRun run(all_words ? ListMode::kAllWords : ListMode::kOnlySeekList, text,
+                            settings);
+                run.SetFilters(
+                    {.length_on = Find<QCheckBox>("CheckBox1")->isChecked(),
+                     .min_text = Find<QComboBox>("ComboBox1")->currentText().toStdString(),
+                     .max_text = Find<QComboBox>("ComboBox2")->currentText().toStdString(),
+                     .require_vowel = Find<QCheckBox>("CheckBox3")->isChecked()});
                 while (!run.Advance(1 << 20)) {
                 }
                 WriteRunToGrid(expected, run, seek_list, RootCollation());
@@ -765,7 +899,9 @@ class Session {
                             script_.shown.end(),
                             [](const test::ShownBox& box) { return box.kind == "error report"; });
             if (!reported)
-                fault_ = "a limit that is no integer gave no error report";
+                fault_ =
+                    "a run that cannot count (a limit that is no integer, a stop-list file "
+                    "that is no UTF-8) gave no error report";
             may_report_error_ = true;
             expected = before;
             label = label_before;
@@ -798,6 +934,8 @@ class Session {
     QPointer<QTimer> pending_watch_;  // gone once it has fired
     bool may_report_error_ = false;
     std::optional<std::string> fault_;
+    std::optional<std::string> stop_file_;  // the stop-list file the box shows, once read
+    bool stop_file_valid_ = true;           // false once edited into one that is no UTF-8
 };
 
 // --- The supervisor: runs the actions in child processes, so that a crash or a sanitizer's end
@@ -810,6 +948,10 @@ bool RunChild(const std::vector<std::string>& arguments, bool quiet) {
     std::vector<char*> argv;
     argv.push_back(self_path.data());
     std::vector<std::string> copies = arguments;
+    if (plant_wrong_table) {
+        copies.emplace_back("--plant-wrong-table");
+        copies.emplace_back("1");
+    }
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -900,8 +1042,9 @@ int Supervise(double minutes, std::uint32_t seed) {
         std::printf("soak: the fault repeats with %zu actions:\n", shortest.size());
         for (const Action& a : shortest)
             std::printf("  %s\n", kNames[a.kind]);
-        std::printf("soak: repeat it with: quorvane-soak --replay \"%s\"\n",
-                    ActionsText(shortest).c_str());
+        std::printf("soak: repeat it with: quorvane-soak --replay \"%s\"%s\n",
+                    ActionsText(shortest).c_str(),
+                    plant_wrong_table ? " --plant-wrong-table 1" : "");
         return 1;
     }
     const double taken =
@@ -941,6 +1084,8 @@ int main(int argc, char** argv) {
             log = value;
         } else if (option == "--seconds") {
             seconds = std::stod(value);
+        } else if (option == "--plant-wrong-table") {
+            plant_wrong_table = value == "1";
         } else {
             std::fprintf(stderr, "quorvane-soak: unknown option %s\n", option.c_str());
             return 2;
