@@ -643,13 +643,24 @@ void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
         WriteHeader(grid);
         return;
     }
-    std::vector<Grid::Row>& rows = grid.Rows();
-    rows.assign(ranking.Size() + 1, Grid::Row{});
-    WriteHeader(grid);
-    for (std::size_t i = 0; i < ranking.Size(); ++i) {
-        rows[i + 1] = Grid::Row{std::string(ranking.Word(i)), DecimalText(ranking.Count(i)),
-                                DecimalText(i + 1)};
+    // A table of phrases has hundreds of thousands of rows: their memory is asked for in huge
+    // pages (a fault for each small page costs more than making its rows), and each row is made
+    // in place, its spelling fetched a few rows ahead.
+    const Rows& ranked = ranking.rows_;
+    std::vector<Grid::Row> rows;
+    rows.reserve(ranked.size() + 1);
+    AdviseHugePages(rows.data(), rows.capacity() * sizeof(Grid::Row));
+    rows.push_back(Grid::Row{"Word", "Frequency", "Rank"});
+    char number[24];
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        PrefetchSpelling(ranked, i, ranked.size());
+        Grid::Row& row = rows.emplace_back();
+        row[0] = WordOf(ranked[i]);
+        row[1].assign(number,
+                      std::to_chars(number, number + sizeof number, CountOf(ranked[i])).ptr);
+        row[2].assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
     }
+    grid.Rows().swap(rows);
 }
 
 void WriteRunToGrid(Grid& grid, const ListRun& run, std::span<const std::string> seek_list,

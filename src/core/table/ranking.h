@@ -87,6 +87,8 @@ class Ranking {
     };
 
   private:
+    friend void WriteRankingToGrid(Grid& grid, const Ranking& ranking);
+
     Ranking(const WordTable& table, const WordFilter* filter,
             std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads);
 
