@@ -276,6 +276,19 @@ FormattedRanking ListWords(const Options& options, const WordTable& table, const
         .Format(separator, options.columns, AllItems(table), options.threads, parts);
 }
 
+// The ranked list of a table counted for it alone: the table is freed once ranked, and its
+// memory then holds the text of the list.
+FormattedRanking ListCountedWords(const Options& options, WordTable table, const WordFilter& filter,
+                                  const std::vector<std::string>& seek_list,
+                                  const Collation& collation) {
+    if (options.seek_list)
+        return ListWords(options, table, filter, seek_list, collation);
+    const Ranking ranking(table, filter, collation, options.threads);
+    table = WordTable();
+    return ranking.Format(SeparatorOf(options.format), options.columns, ranking.TotalCount(),
+                          options.threads);
+}
+
 void WriteStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -460,13 +473,15 @@ void ListFiles(const Options& options, std::future<std::unique_ptr<Collation>>& 
                 .View(),
             "Results", WorkbookColumns(options.columns));
     }
-    const WordTable table = CountFiles(options);
+    WordTable table = CountFiles(options);
     if (options.partial) {
         return WriteOutput(options,
                            FormatPartialTable(table, SettingsOf(options, filter), options.part));
     }
-    WriteTable(options, ListWords(options, table, filter, seek_list, *collation.get()).View(),
-               "Results", WorkbookColumns(options.columns));
+    WriteTable(
+        options,
+        ListCountedWords(options, std::move(table), filter, seek_list, *collation.get()).View(),
+        "Results", WorkbookColumns(options.columns));
 }
 
 // True when the file at `path` begins as a partial table does (its header line); false when it

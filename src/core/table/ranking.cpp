@@ -42,11 +42,13 @@ std::string_view WordOf(const Row& row) {
 // A function object, not a function: std::sort then inlines it instead of calling through a
 // pointer for every comparison.
 constexpr auto RowLess = [](const Row& a, const Row& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second != b.second ? a.second < b.second : a.third < b.third;
 };
 
 bool SameKey(const Row& a, const Row& b) {
-    return a.first == b.first && a.second == b.second;
+    return a.first == b.first && a.second == b.second && a.third == b.third;
 }
 
 bool IsAscii(std::string_view text) {
@@ -71,16 +73,15 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
               Rows& rows, std::vector<Bytes>& spellings) {
     const std::size_t candidates = filter ? table.End() : entries.size();
     const bool filtering = filter != nullptr && !filter->LetsAllPass();
-    rows.resize(candidates);
     const unsigned parts = ThreadsFor(candidates, threads);
     spellings.resize(parts);
-    std::vector<std::size_t> made(parts);
+    // First each part's entries and the room their spellings take, then the rows and spellings:
+    // the rows take no more memory than the chosen entries need, and a spelling buffer must not
+    // move once rows point into it.
+    std::vector<std::vector<std::uint32_t, LargeAllocator<std::uint32_t>>> chosen(parts);
     RunOnThreads(parts, [&](unsigned part) {
         const auto [begin, end] = Part(candidates, part, parts);
-        // First the entries and the room their spellings take, then the spellings: the buffer
-        // must not move once rows point into it.
-        std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> chosen;
-        chosen.reserve(end - begin);
+        chosen[part].reserve(end - begin);
         std::size_t bytes = 0;
         for (std::size_t i = begin; i < end; ++i) {
             const auto entry = static_cast<std::uint32_t>(filter ? i : entries[i]);
@@ -88,62 +89,63 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
                 continue;
             if (filtering && !filter->Passes(table.FoldedKey(entry)))
                 continue;
-            chosen.push_back(entry);
+            chosen[part].push_back(entry);
             bytes += sizeof(std::uint32_t) + table.Length(entry);
         }
-        Bytes& spelled = spellings[part];
-        spelled.resize(bytes);
-        char* out = spelled.data();
-        std::size_t row = begin;
+        spellings[part].resize(bytes);
+    });
+    std::vector<std::size_t> first_rows(parts + 1, 0);
+    for (unsigned part = 0; part < parts; ++part)
+        first_rows[part + 1] = first_rows[part] + chosen[part].size();
+    rows.resize(first_rows[parts]);
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto& mine = chosen[part];
+        char* out = spellings[part].data();
+        std::size_t row = first_rows[part];
         constexpr std::size_t kAhead = 16;
-        for (std::size_t k = 0; k < chosen.size(); ++k) {
-            if (k + kAhead < chosen.size())
-                table.Prefetch(chosen[k + kAhead]);
-            const std::uint32_t entry = chosen[k];
+        for (std::size_t k = 0; k < mine.size(); ++k) {
+            if (k + kAhead < mine.size())
+                table.Prefetch(mine[k + kAhead]);
+            const std::uint32_t entry = mine[k];
             const std::string_view folded = table.FoldedKey(entry);
             const auto length = static_cast<std::uint32_t>(folded.size());
             std::memcpy(out, &length, sizeof length);
             table.Spell(entry, out + sizeof length);
+            // Phrases often share their first nine characters ("one of the"): the next nine
+            // are weighed here, where the word is at hand, rather than among the ties.
             const bool ascii = collation.HasAsciiWeights() && IsAscii(folded);
-            rows[row++] = Row{~table.Count(entry),
-                              ascii ? ~collation.AsciiPrefix(folded) & ~kByIcu : kByIcu, out};
+            rows[row++] = ascii ? Row{~table.Count(entry), ~collation.AsciiPrefix(folded) & ~kByIcu,
+                                      ~collation.AsciiPrefix(folded, 9) & ~kByIcu, out}
+                                : Row{~table.Count(entry), kByIcu, 0, out};
             out += sizeof length + length;
         }
-        made[part] = chosen.size();
     });
-    // Each part's rows start where its candidates did: close the gaps.
-    std::size_t size = made[0];
-    for (unsigned part = 1; part < parts; ++part) {
-        const auto begin = static_cast<std::ptrdiff_t>(Part(candidates, part, parts).first);
-        std::copy(rows.begin() + begin,
-                  rows.begin() + begin + static_cast<std::ptrdiff_t>(made[part]),
-                  rows.begin() + static_cast<std::ptrdiff_t>(size));
-        size += made[part];
-    }
-    rows.resize(size);
 }
 
-// Sorts [begin, end) by (first, second), in place: a radix sort from the highest bit in which
-// the keys differ, a byte at a time (American flag sort), with std::sort for small ranges. Most
-// keys share their high bits (counts are small; phrases share their first letters), which
+// Sorts [begin, end) by (first, second, third), in place: a radix sort from the highest bit in
+// which the keys differ, a byte at a time (American flag sort), with std::sort for small ranges.
+// Most keys share their high bits (counts are small; phrases share their first letters), which
 // comparisons would look at again and again; the order of equal keys is left as it comes.
 void RadixSortRows(Row* begin, Row* end) {
     constexpr std::ptrdiff_t kSmall = 64;
     if (end - begin <= kSmall)
         return std::sort(begin, end, RowLess);
-    std::uint64_t first_bits = 0;
-    std::uint64_t second_bits = 0;
+    std::uint64_t differ[3] = {0, 0, 0};
     for (const Row* row = begin; row != end; ++row) {
-        first_bits |= row->first ^ begin->first;
-        second_bits |= row->second ^ begin->second;
+        differ[0] |= row->first ^ begin->first;
+        differ[1] |= row->second ^ begin->second;
+        differ[2] |= row->third ^ begin->third;
     }
-    if (first_bits == 0 && second_bits == 0)
+    const std::size_t key = differ[0] != 0 ? 0 : differ[1] != 0 ? 1 : 2;
+    if (differ[key] == 0)
         return;
-    const bool by_first = first_bits != 0;
-    const int top = 63 - __builtin_clzll(by_first ? first_bits : second_bits);
+    const std::uint64_t Row::*const field = key == 0   ? &Row::first
+                                            : key == 1 ? &Row::second
+                                                       : &Row::third;
+    const int top = 63 - __builtin_clzll(differ[key]);
     const int shift = std::max(0, top - 7);
     auto digit = [&](const Row& row) {
-        return static_cast<unsigned>(((by_first ? row.first : row.second) >> shift) & 0xFF);
+        return static_cast<unsigned>((row.*field >> shift) & 0xFF);
     };
     std::size_t counts[256] = {};
     for (const Row* row = begin; row != end; ++row)
@@ -197,10 +199,10 @@ void SortRows(Rows& rows, unsigned threads) {
     RunOnThreads(parts, [&](unsigned part) { RadixSortRows(bounds[part], bounds[part + 1]); });
 }
 
-// Puts in order the runs of ASCII rows whose counts and weight prefixes are equal: descending
-// collation, then descending bytes. Capitals weigh as small letters, so the spellings compare as
-// the words do. Most runs are few and short; phrases that begin alike make long ones, which the
-// weights of the next nine characters put nearly in order before words are compared.
+// Puts in order the runs of ASCII rows whose counts and both weight prefixes are equal:
+// descending collation, then descending bytes. Capitals weigh as small letters, so the spellings
+// compare as the words do. Most runs are few and short; phrases that begin alike make long ones,
+// which the weights of the next nine characters put nearly in order before words are compared.
 void OrderPrefixTies(Rows& rows, const Collation& collation, unsigned threads) {
     auto before = [&](const Row& a, const Row& b) {
         if (int c = collation.CompareAscii(WordOf(a), WordOf(b)))
@@ -230,7 +232,7 @@ void OrderPrefixTies(Rows& rows, const Collation& collation, unsigned threads) {
         for (auto row = first; row != last; ++row) {
             if (last - row > static_cast<std::ptrdiff_t>(kLongRun))
                 __builtin_prefetch(row[kLongRun].spelled);
-            keyed.emplace_back(collation.AsciiPrefix(WordOf(*row), 9), *row);
+            keyed.emplace_back(collation.AsciiPrefix(WordOf(*row), 18), *row);
         }
         std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : before(a.second, b.second);
@@ -641,13 +643,24 @@ void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
         WriteHeader(grid);
         return;
     }
-    std::vector<Grid::Row>& rows = grid.Rows();
-    rows.assign(ranking.Size() + 1, Grid::Row{});
-    WriteHeader(grid);
-    for (std::size_t i = 0; i < ranking.Size(); ++i) {
-        rows[i + 1] = Grid::Row{std::string(ranking.Word(i)), DecimalText(ranking.Count(i)),
-                                DecimalText(i + 1)};
+    // A table of phrases has hundreds of thousands of rows: their memory is asked for in huge
+    // pages (a fault for each small page costs more than making its rows), and each row is made
+    // in place, its spelling fetched a few rows ahead.
+    const Rows& ranked = ranking.rows_;
+    std::vector<Grid::Row> rows;
+    rows.reserve(ranked.size() + 1);
+    AdviseHugePages(rows.data(), rows.capacity() * sizeof(Grid::Row));
+    rows.push_back(Grid::Row{"Word", "Frequency", "Rank"});
+    char number[24];
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        PrefetchSpelling(ranked, i, ranked.size());
+        Grid::Row& row = rows.emplace_back();
+        row[0] = WordOf(ranked[i]);
+        row[1].assign(number,
+                      std::to_chars(number, number + sizeof number, CountOf(ranked[i])).ptr);
+        row[2].assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
     }
+    grid.Rows().swap(rows);
 }
 
 void WriteRunToGrid(Grid& grid, const ListRun& run, std::span<const std::string> seek_list,

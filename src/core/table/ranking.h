@@ -76,15 +76,19 @@ class Ranking {
     // The sum of the rows' counts.
     std::uint64_t TotalCount() const;
 
-    // A row: ~count, then the ASCII weight prefix (or kByIcu) of the word, then the word, kept
-    // in a buffer of the ranking's own after its 4-byte length.
+    // A row: ~count, then the ASCII weight prefix (or kByIcu) of the word and that of its next
+    // nine weighing characters, then the word, kept in a buffer of the ranking's own after its
+    // 4-byte length.
     struct Row {
         std::uint64_t first;
         std::uint64_t second;
+        std::uint64_t third;
         const char* spelled;
     };
 
   private:
+    friend void WriteRankingToGrid(Grid& grid, const Ranking& ranking);
+
     Ranking(const WordTable& table, const WordFilter* filter,
             std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads);
 

@@ -253,6 +253,19 @@ QString ExactText(const QTextDocument& document) {
     return out;
 }
 
+std::optional<QString> ExactTextIfAllDefault(const QTextDocument& document) {
+    // A character's format is one of these: none with a kind, no break with a kind of its own.
+    const QList<QTextFormat> formats = document.allFormats();
+    if (std::any_of(formats.begin(), formats.end(),
+                    [](const QTextFormat& format) { return format.hasProperty(kBreakProperty); }))
+        return std::nullopt;
+    QString text = document.toRawText();
+    const QString line_break = BreakText(Break::kDefault, DefaultBreak(document)).toString();
+    text.replace(QChar(QChar::ParagraphSeparator), line_break);
+    text.replace(QChar(kLs), line_break);
+    return text;
+}
+
 Utf8Reader::Utf8Reader(const QTextDocument& document)
     : document_(document), block_(document.firstBlock()), default_kind_(DefaultBreak(document)) {
     // Room for a text of mostly one-byte characters at once: growing a large string on the way

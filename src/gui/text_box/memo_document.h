@@ -2,6 +2,7 @@
 // so that long lines lay out fast and the text comes back byte for byte.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,10 @@ class TextWriter {
 // text offsets: a CR LF is one position for two characters, a cut one position for none.
 void AppendExactText(const QTextDocument& document, int from, int to, QString& out);
 QString ExactText(const QTextDocument& document);
+// The same at once from the document's raw text, when no character has a line break kind of its
+// own; nothing otherwise. Reading a text of millions of blocks block by block takes seconds, as
+// every block costs searches in the document's trees.
+std::optional<QString> ExactTextIfAllDefault(const QTextDocument& document);
 
 // Reads the document's exact text as UTF-8, some blocks a call. A lone surrogate becomes U+FFFD.
 // The document must not change between calls.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -280,9 +281,11 @@ void MemoEdit::OnContentsChange(int from, int /*removed*/, int added) {
     split_timer_.start();
 }
 
-// A safety net for edits that come by other ways than ours (input methods, the context menu,
-// moving text by drag): a block they made too long is cut a moment later. Qt joins the cut to the
-// edit before it where it can, and makes it a step of its own where it cannot (typed letters).
+// A safety net for edits that come by other ways than ours (input methods, key events that carry
+// several characters, assistive tools that set or insert text): a block they made too long is cut
+// a moment later, and lines they made one block each are written again in the box's form. Qt joins
+// that to the edit before it where it can, and makes it a step of its own where it cannot (typed
+// letters).
 void MemoEdit::SplitPending() {
     if (split_from_ < 0)
         return;
@@ -293,6 +296,10 @@ void MemoEdit::SplitPending() {
     // step and drop the redo steps.
     if (document()->availableRedoSteps() > 0)
         return;
+    if (HoldsLinesAsBlocks(from, to)) {
+        RewriteInBoxForm(from, to);
+        return;
+    }
     bool too_long = false;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to;
          b = b.next())
@@ -303,6 +310,68 @@ void MemoEdit::SplitPending() {
     cursor.joinPreviousEditBlock();
     cuts_made_ += memo::SplitLongBlocks(*document(), from, to, limits_);
     cursor.endEditBlock();
+}
+
+// True when the text from `from` to `to` has lines that are blocks of their own, as Qt makes them:
+// two or more short blocks that end in a line break. The box's own writing ends a block at a line
+// break only once the block is long, so one such block is at most a typed Enter.
+bool MemoEdit::HoldsLinesAsBlocks(int from, int to) const {
+    int short_lines = 0;
+    for (QTextBlock b = document()->findBlock(from).next(); b.isValid() && b.position() <= to;
+         b = b.next()) {
+        if (memo::IsCutBefore(b) || b.previous().length() - 1 >= limits_.target / 2)
+            continue;
+        if (++short_lines == 2)
+            return true;
+    }
+    return false;
+}
+
+// Writes the text from `from` to `to` again as the box writes a paste: the same exact text, its
+// lines inside short blocks, so that it reads back as fast as an opened text.
+void MemoEdit::RewriteInBoxForm(int from, int to) {
+    // A text set whole (undo starts afresh) gets no undo step that would give back Qt's form.
+    const bool fresh = document()->availableUndoSteps() == 0;
+    if (fresh && from == 0 && to == document()->characterCount() - 1) {
+        // As the box's own setter: a new document at once. Taking millions of blocks out of this
+        // one would take seconds.
+        const bool at_start = textCursor().position() == 0 && textCursor().anchor() == 0;
+        const std::optional<QString> plain = memo::ExactTextIfAllDefault(*document());
+        SetText(plain ? *plain : memo::ExactText(*document()));
+        if (!at_start)
+            moveCursor(QTextCursor::End);
+        return;
+    }
+    QString text;
+    memo::AppendExactText(*document(), from, to, text);
+    // As positions: a QTextCursor would move with the text.
+    const int caret_anchor = textCursor().anchor();
+    const int caret_position = textCursor().position();
+    if (fresh)
+        document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    memo::TextWriter writer(cursor, memo::DefaultBreak(*document()), limits_);
+    writer.Write(text);
+    writer.Finish();
+    cuts_made_ += memo::SplitLongBlocks(*document(), from, cursor.position(), limits_);
+    cursor.endEditBlock();
+    if (fresh)
+        document()->setUndoRedoEnabled(true);
+    // The caret moved with the text, but an end of it at the start of the range went along with
+    // the text written there: it stays at the start (Qt leaves a text set whole with the caret
+    // there).
+    if (caret_anchor != from && caret_position != from)
+        return;
+    QTextCursor moved = textCursor();
+    const int anchor = caret_anchor == from ? from : moved.anchor();
+    const int position = caret_position == from ? from : moved.position();
+    moved.setPosition(anchor);
+    moved.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(moved);
 }
 
 // True when the key may leave a block longer than the limit: text typed into a full block, or a

@@ -21,6 +21,8 @@ namespace quorvane {
 // - Delete and Backspace at a cut remove the character beyond it; Left and Right step over it.
 // - Keys, pastes and drops that would leave a block too long cut it within the same undo step.
 // - Copy and drag give the exact text; paste and drop go through the same conversion as Open.
+// - Lines that Qt puts in itself one block each (input methods, assistive tools, the base class's
+//   setters) are written again in short blocks a moment later, the text unchanged.
 // - A cut inside a very long line shows as a line that ends early, once every 8 K characters:
 //   the one visible trace of the short blocks.
 class MemoEdit : public QPlainTextEdit {
@@ -124,6 +126,8 @@ class MemoEdit : public QPlainTextEdit {
     void UseDocument(QTextDocument* document);
     void OnContentsChange(int from, int removed, int added);
     void SplitPending();
+    bool HoldsLinesAsBlocks(int from, int to) const;
+    void RewriteInBoxForm(int from, int to);
     bool MayOutgrow(const QKeyEvent& event) const;
     void KeyWithSplit(QKeyEvent* event);
     void InsertDefaultBreak();

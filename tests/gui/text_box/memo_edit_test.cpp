@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 // Shows a QString in a failure message as text.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -359,6 +364,91 @@ TEST_F(MemoTest, OtherInsertionsAreCutLaterAndUndoStillWorks) {
     Settle();
     EXPECT_EQ(edit.Text(), inserted);
     EXPECT_LE(LongestBlock(*edit.document()), kTiny.hard);
+}
+
+// Text that comes by ways Qt handles itself (input methods, key events, assistive tools, the base
+// class's setters) is put in one block a line. The box writes such lines again in its own form a
+// moment later, so that the text reads back as fast as an opened one: the text, the caret and
+// undo stay as the edit left them.
+TEST(MemoOtherWaysTest, LinesPutInByQtAreWrittenAgainInsideBlocks) {
+    const QString lines = QStringLiteral(
+        "one\ntwo\nthree gr\u00FC\u00DFe\n\U0001F600\nfive\u00A0\u2028\u2029six\nseven");
+    const auto accessible = [](MemoEdit& edit) {
+        QAccessible::setActive(true);
+        return QAccessible::queryAccessibleInterface(&edit);
+    };
+    struct Way {
+        const char* name;
+        bool whole;  // the text replaces the box's text, and undo starts afresh
+        std::function<void(MemoEdit&, const QString&)> put;
+    };
+    const std::vector<Way> ways = {
+        {"an input method's commit", false,
+         [](MemoEdit& edit, const QString& text) {
+             QInputMethodEvent event(QString(), {});
+             event.setCommitString(text);
+             QCoreApplication::sendEvent(&edit, &event);
+         }},
+        {"a key event carrying several characters", false,
+         [](MemoEdit& edit, const QString& text) {
+             QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text);
+             QCoreApplication::sendEvent(&edit, &event);
+         }},
+        {"QPlainTextEdit::insertPlainText", false,
+         [](MemoEdit& edit, const QString& text) { edit.insertPlainText(text); }},
+        {"an assistive tool's insertion", false,
+         [&](MemoEdit& edit, const QString& text) {
+             accessible(edit)->editableTextInterface()->insertText(
+                 edit.document()->characterCount() - 1, text);
+         }},
+        {"an assistive tool setting the value", true,
+         [&](MemoEdit& edit, const QString& text) {
+             accessible(edit)->setText(QAccessible::Value, text);
+         }},
+        {"QPlainTextEdit::setPlainText", true,
+         [](MemoEdit& edit, const QString& text) {
+             static_cast<QPlainTextEdit&>(edit).setPlainText(text);
+         }},
+    };
+    for (const Way& way : ways) {
+        // Before: no text, a default break of each kind, and a break of a kind of its own.
+        for (const char* before : {"", "ab\r\ncd", "ab\rcd", "ab\r\ncd\nef"}) {
+            SCOPED_TRACE(testing::Message() << way.name << ", into \"" << before << '"');
+            MemoEdit edit;
+            edit.show();
+            edit.setFocus();
+            edit.SetText(QString::fromUtf8(before));
+            QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+            way.put(edit, lines);
+            const QString put = edit.Text();
+            const int anchor = edit.textCursor().anchor();
+            const int position = edit.textCursor().position();
+            ASSERT_GE(edit.document()->blockCount(), 7);
+
+            Settle();
+
+            EXPECT_EQ(edit.document()->blockCount(), 1);
+            EXPECT_EQ(edit.Text(), put);
+            EXPECT_EQ(Utf8Of(*edit.document()), put.toStdString());
+            EXPECT_EQ(edit.textCursor().anchor(), anchor);
+            EXPECT_EQ(edit.textCursor().position(), position);
+            if (way.whole) {
+                EXPECT_FALSE(edit.document()->isUndoAvailable());
+                continue;
+            }
+            // At most a step of its own undoes the new form; the next undoes the edit.
+            for (int step = 0; step < 2 && edit.Text() != QString::fromUtf8(before); ++step) {
+                edit.undo();
+                Settle();
+            }
+            EXPECT_EQ(edit.Text(), QString::fromUtf8(before));
+            while (edit.document()->isRedoAvailable())
+                edit.redo();
+            Settle();
+            EXPECT_EQ(edit.Text(), put);
+            EXPECT_EQ(Utf8Of(*edit.document()), put.toStdString());
+        }
+    }
 }
 
 // Pastes, deletions and undo on a text with every kind of break and many cuts: after each step
