@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include "core/table/collation.h"
+#include "event_loop_watch.h"
 #include "gui/concordance/concordance_model.h"
 #include "gui/forms.h"
 #include "gui/main_window/grid_model.h"
@@ -39,40 +40,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Notes every pass of the event loop, nested ones included, and the longest time between two.
-class EventLoopWatch {
-  public:
-    EventLoopWatch() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
-    }
-    void Start() {
-        longest_ = {};
-        last_ = Clock::now();
-        timer_.start();
-    }
-    // The longest wait up to now.
-    Clock::duration Stop() {
-        timer_.stop();
-        Tick();
-        return longest_;
-    }
-
-  private:
-    void Tick() {
-        const Clock::time_point now = Clock::now();
-        longest_ = std::max(longest_, now - last_);
-        last_ = now;
-    }
-
-    QTimer timer_;
-    Clock::time_point last_;
-    Clock::duration longest_{};
-};
+using quorvane::bench::EventLoopWatch;
+using quorvane::bench::Milliseconds;
+using quorvane::bench::WriteFile;
 
 struct SearchFigures {
     double first_rows_ms = 0;
@@ -151,12 +121,6 @@ class Concordance {
     quorvane::ConcordanceModel& model_;
     EventLoopWatch watch_;
 };
-
-bool WriteFile(const QString& path, const std::string& bytes) {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 // The word of the results table whose count is nearest `count`.
 QString WordCounted(const quorvane::Grid& grid, std::uint64_t count) {

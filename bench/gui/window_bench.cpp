@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include "core/table/collation.h"
+#include "event_loop_watch.h"
 #include "gui/forms.h"
 #include "gui/text_box/memo_edit.h"
 #include "opening_dialogs.h"
@@ -46,53 +47,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Notes every pass of the event loop, nested ones included, and the longest time between two.
-class EventLoopWatch {
-  public:
-    explicit EventLoopWatch(QPushButton& cancel) : cancel_(cancel) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
-    }
-
-    void Start() {
-        longest_ = longest_in_loop_ = {};
-        last_ = Clock::now();
-        last_in_loop_ = false;
-        timer_.start();
-    }
-
-    void Stop() {
-        timer_.stop();
-        longest_ = std::max(longest_, Clock::now() - last_);
-    }
-
-    // Over the whole command, from the click on.
-    Clock::duration Longest() const { return longest_; }
-    // Between two passes that both fell inside the word loop ("Cancel" shown).
-    Clock::duration LongestInLoop() const { return longest_in_loop_; }
-
-  private:
-    void Tick() {
-        const Clock::time_point now = Clock::now();
-        const bool in_loop = cancel_.isVisible();
-        longest_ = std::max(longest_, now - last_);
-        if (in_loop && last_in_loop_)
-            longest_in_loop_ = std::max(longest_in_loop_, now - last_);
-        last_ = now;
-        last_in_loop_ = in_loop;
-    }
-
-    QPushButton& cancel_;
-    QTimer timer_;
-    Clock::time_point last_;
-    bool last_in_loop_ = false;
-    Clock::duration longest_{};
-    Clock::duration longest_in_loop_{};
-};
+using quorvane::bench::EventLoopWatch;
+using quorvane::bench::Milliseconds;
+using quorvane::bench::WriteFile;
 
 long ResidentKilobytes() {
     std::ifstream in("/proc/self/status");
@@ -106,12 +63,6 @@ long ResidentKilobytes() {
         in.ignore(1 << 10, '\n');
     }
     return -1;
-}
-
-bool WriteFile(const QString& path, const std::string& bytes) {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
 }
 
 std::uintmax_t FileSize(const QString& path) {
@@ -136,7 +87,9 @@ class Window {
     explicit Window(quorvane::TForm1& form)
         : form_(form),
           memo_(*form.findChild<quorvane::MemoEdit*>(QStringLiteral("Memo1"))),
-          watch_(*form.findChild<QPushButton*>(QStringLiteral("Button7"))) {}
+          watch_([cancel = form.findChild<QPushButton*>(QStringLiteral("Button7"))] {
+              return cancel->isVisible();
+          }) {}
 
     quorvane::MemoEdit& memo() { return memo_; }
     EventLoopWatch& watch() { return watch_; }

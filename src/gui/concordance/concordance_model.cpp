@@ -1,6 +1,7 @@
 // The concordance's rows as an item model: a few integers a row, the text cut when a row is shown.
 #include "gui/concordance/concordance_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/table/concordance_table.h"
@@ -9,11 +10,32 @@
 
 namespace quorvane {
 
+void HitChunks::Append(std::span<const ConcordanceHit> hits) {
+    while (!hits.empty()) {
+        if (size_ % kChunk == 0) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(kChunk);
+        }
+        std::vector<ConcordanceHit>& last = chunks_.back();
+        const std::size_t taken = std::min(hits.size(), kChunk - last.size());
+        last.insert(last.end(), hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(taken));
+        size_ += taken;
+        hits = hits.subspan(taken);
+    }
+}
+
+std::vector<ConcordanceHit> HitChunks::Flat() const {
+    std::vector<ConcordanceHit> flat;
+    flat.reserve(size_);
+    for (const std::vector<ConcordanceHit>& chunk : chunks_)
+        flat.insert(flat.end(), chunk.begin(), chunk.end());
+    return flat;
+}
+
 void ConcordanceModel::Reset(std::shared_ptr<const std::string> text) {
     beginResetModel();
     text_ = std::move(text);
-    hits_.clear();
-    hits_.shrink_to_fit();
+    hits_ = HitChunks();
     endResetModel();
 }
 
@@ -22,11 +44,11 @@ void ConcordanceModel::Append(std::span<const ConcordanceHit> hits) {
         return;
     const int first = static_cast<int>(hits_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(hits.size()) - 1);
-    hits_.insert(hits_.end(), hits.begin(), hits.end());
+    hits_.Append(hits);
     endInsertRows();
 }
 
-void ConcordanceModel::Reorder(std::vector<ConcordanceHit> hits) {
+void ConcordanceModel::Reorder(HitChunks hits) {
     beginResetModel();
     hits_ = std::move(hits);
     endResetModel();
@@ -55,7 +77,7 @@ QVariant ConcordanceModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole)
         return {};
-    const ConcordanceHit& hit = hits_[static_cast<std::size_t>(index.row())];
+    const ConcordanceHit& hit = Hit(static_cast<std::size_t>(index.row()));
     switch (index.column()) {
         case kLine:
             return QString::number(hit.line);

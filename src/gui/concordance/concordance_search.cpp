@@ -6,9 +6,9 @@
 namespace quorvane {
 
 bool HitStream::Take(std::vector<ConcordanceHit>& hits) {
+    hits.clear();
     const std::lock_guard lock(mutex_);
-    hits.insert(hits.end(), found_.begin(), found_.end());
-    found_.clear();
+    hits.swap(found_);
     return ended_;
 }
 

@@ -16,8 +16,9 @@ namespace quorvane {
 // of the text at a time, the UI thread takes them whenever it looks.
 class HitStream {
   public:
-    // Moves the hits found since the last call to the end of `hits`; true once the search has
-    // ended and every hit has been taken.
+    // Hands over the hits found since the last call in `hits`, in place of what it held: the
+    // worker's vector itself, so that the hand-over costs no copy however many hits wait. True
+    // once the search has ended and every hit has been taken.
     bool Take(std::vector<ConcordanceHit>& hits);
 
     // Asks a search to end at its next slice.

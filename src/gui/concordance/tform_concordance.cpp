@@ -248,6 +248,7 @@ void TFormConcordance::StopWork() {
     stream_.reset();
     stream_ended_ = false;
     backlog_.clear();
+    backlog_shown_ = 0;
     stop_.reset();
     work_ = Work::kNone;
     // What the stopped job threw belongs to a search or sort nobody waits for any more.
@@ -265,19 +266,28 @@ void TFormConcordance::TakeHits() {
     }
     if (work_ != Work::kSearch)
         return;
-    if (!stream_ended_)
-        stream_ended_ = stream_->Take(backlog_);
+    if (!stream_ended_) {
+        std::vector<ConcordanceHit> batch;
+        stream_ended_ = stream_->Take(batch);
+        if (!batch.empty())
+            backlog_.push_back(std::move(batch));
+    }
     // The table takes a few thousand rows at a time for as long as a tick may take; the rest
     // comes at the next tick, at once.
     QElapsedTimer spent;
     spent.start();
-    std::size_t shown = 0;
-    while (shown < backlog_.size() && (shown == 0 || spent.elapsed() < append_budget_ms_)) {
-        const std::size_t rows = std::min(append_rows_, backlog_.size() - shown);
-        model_->Append(std::span(backlog_).subspan(shown, rows));
-        shown += rows;
+    bool first = true;
+    while (!backlog_.empty() && (first || spent.elapsed() < append_budget_ms_)) {
+        const std::vector<ConcordanceHit>& batch = backlog_.front();
+        const std::size_t rows = std::min(append_rows_, batch.size() - backlog_shown_);
+        model_->Append(std::span(batch).subspan(backlog_shown_, rows));
+        backlog_shown_ += rows;
+        if (backlog_shown_ == batch.size()) {
+            backlog_.pop_front();
+            backlog_shown_ = 0;
+        }
+        first = false;
     }
-    backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(shown));
     if (!stream_ended_ || !backlog_.empty()) {
         poll_.setInterval(backlog_.empty() ? kPollMs : 0);
         ShowCount();
@@ -306,7 +316,7 @@ void TFormConcordance::ComboBoxConcordanceSortSelect() {
 
 void TFormConcordance::StartSort() {
     const auto order = static_cast<ConcordanceOrder>(sort_->currentIndex());
-    if (order == order_ || model_->Hits().empty()) {
+    if (order == order_ || model_->HitCount() == 0) {
         order_ = order;
         return;
     }
@@ -317,6 +327,8 @@ void TFormConcordance::StartSort() {
     worker_.Start([this, order, stop = stop_, text = model_->SharedText(), rule = rule_] {
         sort_done_ = SortConcordance(*text, sorted_, order, rule, collation_,
                                      [&stop] { return stop->load(); });
+        if (sort_done_)
+            sorted_rows_ = HitChunks(sorted_);
     });
     poll_.start();
 }
@@ -329,9 +341,10 @@ void TFormConcordance::SortEnded() {
     worker_.RethrowError();
     if (sort_done_) {
         order_ = static_cast<ConcordanceOrder>(sort_->currentIndex());
-        model_->Reorder(std::move(sorted_));
+        model_->Reorder(std::move(sorted_rows_));
     }
     sorted_.clear();
+    sorted_rows_ = HitChunks();
     ShowCount();
     // The order was changed again while the rows were sorted.
     if (static_cast<ConcordanceOrder>(sort_->currentIndex()) != order_)
@@ -339,7 +352,7 @@ void TFormConcordance::SortEnded() {
 }
 
 void TFormConcordance::ShowCount() {
-    const auto count = static_cast<qulonglong>(model_->Hits().size());
+    const auto count = static_cast<qulonglong>(model_->HitCount());
     QString text =
         count == 1 ? QStringLiteral("1 occurrence") : QStringLiteral("%1 occurrences").arg(count);
     if (work_ == Work::kSearch)
@@ -366,7 +379,7 @@ void TFormConcordance::ConcordanceTableClick() {
     const QModelIndex index = table_->currentIndex();
     if (!index.isValid() || OutOfDate())
         return;
-    const ConcordanceHit& hit = model_->Hits()[static_cast<std::size_t>(index.row())];
+    const ConcordanceHit& hit = model_->Hit(static_cast<std::size_t>(index.row()));
     QTextDocument* document = source_.memo.document();
     if (!offsets_)
         offsets_ = std::make_unique<memo::MemoOffsets>(*document);

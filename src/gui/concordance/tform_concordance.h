@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "core/table/concordance_table.h"
 #include "core/text/word_scanner.h"
 #include "gui/common/background_job.h"
+#include "gui/concordance/concordance_model.h"
 
 class QComboBox;
 class QLabel;
@@ -27,7 +29,6 @@ class QTableView;
 namespace quorvane {
 
 class Collation;
-class ConcordanceModel;
 class HitStream;
 class MemoEdit;
 class MemoTextCache;
@@ -107,12 +108,17 @@ class TFormConcordance : public QWidget {
 
     BackgroundJob worker_;
     Work work_ = Work::kNone;
-    std::shared_ptr<HitStream> stream_;    // of the search in progress
-    std::vector<ConcordanceHit> backlog_;  // taken from the stream, not in the table yet
-    bool stream_ended_ = false;            // every hit of the search has been taken
+    std::shared_ptr<HitStream> stream_;  // of the search in progress
+    // Taken from the stream, not in the table yet: the batches as taken, and how many rows of
+    // the first one the table holds. Never one vector: a search of millions of hits would copy
+    // it whole at each growth and each removal from its front.
+    std::deque<std::vector<ConcordanceHit>> backlog_;
+    std::size_t backlog_shown_ = 0;
+    bool stream_ended_ = false;  // every hit of the search has been taken
     std::size_t append_rows_ = 4096;
     qint64 append_budget_ms_ = 8;
     std::vector<ConcordanceHit> sorted_;       // the sort in progress works on it
+    HitChunks sorted_rows_;                    // the rows it gives, made on the worker
     std::shared_ptr<std::atomic<bool>> stop_;  // the sort in progress stops when set
     bool sort_done_ = false;
     QTimer poll_;  // takes the worker's hits and notices the end of its work
