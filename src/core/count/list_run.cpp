@@ -236,6 +236,10 @@ void ListRun::CommitPart() {
     part_.reset();
     if (part.words > 0)
         AddPartItems(slice_);
+    MovePast(part);
+}
+
+void ListRun::MovePast(const Part& part) {
     examined_ += part.words;
     next_ = part.next;
     counted_ = part.counted;
@@ -265,9 +269,7 @@ std::uint64_t ListRun::CommitPartAndCountNext() {
     const Part part = *part_;
     part_.reset();
     std::swap(slice_, adding_);
-    examined_ += part.words;
-    next_ = part.next;
-    counted_ = part.counted;
+    MovePast(part);
     std::uint64_t words = 0;
     RunOnThreads(2, [&](unsigned thread) {
         if (thread == 0)

@@ -168,6 +168,9 @@ class ListRun {
         bool last = false;  // no word follows
     };
     std::optional<Part> part_;
+
+    // Moves the run on past `part`, a part taken from part_ whose items are added.
+    void MovePast(const Part& part);
 };
 
 // The entry numbers of the Seek List items that equal a counted word but for the case of ASCII
