@@ -187,6 +187,21 @@ void PrintMemory(Window& window, const QString& path) {
     malloc_trim(0);
 }
 
+// "List!" three times, a letter typed before each run so that each reads the text anew: the
+// median time in seconds and the longest wait in milliseconds.
+std::pair<double, double> ListAfterEdits(Window& window) {
+    std::vector<double> times;
+    double wait = 0;
+    for (int run = 0; run < 3; ++run) {
+        window.Type(run);
+        const auto [seconds, longest] = window.List();
+        times.push_back(seconds);
+        wait = std::max(wait, longest);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[1], wait};
+}
+
 // Opens `path` three times (the median time, the worst wait), types a letter at the start, the
 // middle and the end, then lists the words three times (the median time, the worst wait), a
 // letter typed before each run so that each reads the text anew.
@@ -217,16 +232,8 @@ void PrintOpenTypingAndList(Window& window, const char* name, const QString& pat
         std::printf("window_type_%s_%s %.1f ms (target <= 100; longest wait %.1f ms)\n", name,
                     place, key_ms, wait);
     }
-    std::vector<double> list_times;
-    double list_wait = 0;
-    for (int run = 0; run < 3; ++run) {
-        window.Type(run);
-        const auto [seconds, wait] = window.List();
-        list_times.push_back(seconds);
-        list_wait = std::max(list_wait, wait);
-    }
-    std::sort(list_times.begin(), list_times.end());
-    std::printf("window_list_%s %.3f s%s\n", name, list_times[1], list_target);
+    const auto [list_time, list_wait] = ListAfterEdits(window);
+    std::printf("window_list_%s %.3f s%s\n", name, list_time, list_target);
     std::printf("window_list_%s_longest_wait %.1f ms%s\n", name, list_wait, list_wait_target);
     std::fflush(stdout);
 }
@@ -250,16 +257,8 @@ void PrintPhraseList(quorvane::TForm1& form, Window& window, const char* name,
                                    Setting{"stop_list_en", 0, "English", ""}}) {
         phrases->setCurrentIndex(setting.phrases_index);
         stop_lists->setCurrentIndex(stop_lists->findText(QString::fromLatin1(setting.stop_list)));
-        std::vector<double> times;
-        double wait = 0;
-        for (int run = 0; run < 3; ++run) {
-            window.Type(run);
-            const auto [seconds, longest] = window.List();
-            times.push_back(seconds);
-            wait = std::max(wait, longest);
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, times[1], setting.target);
+        const auto [time, wait] = ListAfterEdits(window);
+        std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, time, setting.target);
         std::printf("window_list_%s_%s_longest_wait %.1f ms (target <= 50)\n", setting.figure, name,
                     wait);
     }
