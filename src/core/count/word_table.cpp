@@ -49,9 +49,15 @@ std::uint64_t FoldLong(const char* p, std::size_t length, char* folded) {
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 // A longer word's entry has this top byte in key[1]: byte kMarkByte of a short word's key in
-// memory. UTF-8 never holds the byte 0xFF, and a word that does goes to the long form.
+// memory. UTF-8 never holds the byte 0xFF, and a word that does goes to the long form. The other
+// bytes of key[1] hold the low bits of the word's hash, which give its slot in any table.
 constexpr std::uint64_t kLongMark = 0xFFull << 56;
+constexpr std::uint64_t kLongHashBits = ~kLongMark;
 constexpr std::size_t kMarkByte = kLittleEndian ? 15 : 8;
+
+// A longer word's record in the arena: its length (this many bytes), its folded bytes, then its
+// last spelling.
+constexpr std::size_t kLengthBytes = sizeof(std::uint64_t);
 
 // The length of a short word packed with zero filling (such words hold no NUL byte).
 std::size_t PackedLength(std::uint64_t low, std::uint64_t high) {
@@ -174,12 +180,14 @@ class WordTable::Impl {
     // The table is open addressing with linear probing and the entries in the slots: a lookup
     // reads one 32-byte slot (two to a cache line) and, most often, nothing else. A short word
     // is held in its slot: its folded bytes, zero filled, and which bytes of its last spelling
-    // were capitals. A longer one is in the arena: its folded bytes, then its last spelling.
-    // A free slot has count 0.
+    // were capitals. A longer one is in the arena, and its slot holds its hash: the table grows
+    // and merges without reading the arena, and a lookup reads a longer word there only when the
+    // hashes agree. A free slot has count 0.
     struct alignas(32) Entry {
-        std::uint64_t key[2] = {0, 0};  // short: folded bytes; long: {arena offset, mark | length}
-        std::uint64_t count_case = 0;   // count (low 48 bits) | short words: capitals (high 16)
-        TextPosition position = 0;      // of the last occurrence
+        std::uint64_t key[2] = {0, 0};  // short: folded bytes; long: {arena offset, mark | hash}
+        std::uint64_t count_case =
+            0;                      // count (low 48 bits) | short: capitals; long: length (high 16)
+        TextPosition position = 0;  // of the last occurrence
     };
 
     // A word on its way into the table.
@@ -206,9 +214,20 @@ class WordTable::Impl {
 
     static bool IsFree(const Entry& e) { return e.count_case == 0; }
     static bool IsLong(const Entry& e) { return (e.key[1] & kLongMark) == kLongMark; }
-    static std::size_t LongLength(const Entry& e) {
-        return static_cast<std::size_t>(e.key[1] & ~kLongMark);
+
+    // A longer word's length is in its slot up to kLengthInSlot - 1; a longer one's is read from
+    // the arena.
+    static constexpr std::uint64_t kLengthInSlot = 0xFFFF;
+    static std::uint64_t LengthField(std::size_t length) {
+        return std::min<std::uint64_t>(length, kLengthInSlot) << kCountBits;
     }
+    std::size_t LongLength(const Entry& e) const {
+        std::uint64_t length = e.count_case >> kCountBits;
+        if (length == kLengthInSlot)
+            std::memcpy(&length, arena_.data() + e.key[0], sizeof length);
+        return static_cast<std::size_t>(length);
+    }
+    const char* LongFolded(const Entry& e) const { return arena_.data() + e.key[0] + kLengthBytes; }
 
     const Entry& EntryAt(std::size_t index) const {
         if (!IsEntry(index))
@@ -218,27 +237,17 @@ class WordTable::Impl {
 
     std::string_view FoldedKeyOf(const Entry& e) const {
         if (IsLong(e))
-            return std::string_view(arena_.data() + e.key[0], LongLength(e));
+            return std::string_view(LongFolded(e), LongLength(e));
         return std::string_view(reinterpret_cast<const char*>(e.key),
                                 PackedLength(e.key[0], e.key[1]));
     }
 
-    // The folded key is followed by at least 16 readable bytes (its spelling), as FoldBlock
-    // needs; folding it again changes nothing, so the hash is that of the word.
-    static std::uint64_t LongHashOfFolded(const char* folded, std::size_t length) {
-        std::uint64_t hash = length;
-        for (std::size_t done = 0; done < length; done += 16) {
-            const FoldedBlock block =
-                FoldBlock(folded + done, std::min<std::size_t>(16, length - done));
-            hash = Mix(block.low ^ hash, block.high);
-        }
-        return hash;
-    }
-
-    std::uint64_t HashOf(const Entry& e) const {
+    // The hash of an entry's word; for a longer word, its bits below the mark, which are all a
+    // slot is taken from.
+    static std::uint64_t HashOf(const Entry& e) {
         if (!IsLong(e))
             return Mix(e.key[0], e.key[1]);
-        return LongHashOfFolded(arena_.data() + e.key[0], LongLength(e));
+        return e.key[1] & kLongHashBits;
     }
 
     Incoming IncomingOf(const Entry& e) const {
@@ -247,7 +256,7 @@ class WordTable::Impl {
         if (IsLong(e)) {
             in.is_long = true;
             in.length = LongLength(e);
-            in.long_folded = arena_.data() + e.key[0];
+            in.long_folded = LongFolded(e);
             in.long_spelling = in.long_folded + in.length;
             return in;
         }
@@ -284,8 +293,10 @@ class WordTable::Impl {
 
     bool Matches(const Entry& e, const Incoming& in) const {
         if (in.is_long) {
-            return IsLong(e) && LongLength(e) == in.length &&
-                   std::memcmp(arena_.data() + e.key[0], in.long_folded, in.length) == 0;
+            return e.key[1] == (kLongMark | (in.hash & kLongHashBits)) &&
+                   (e.count_case & ~kCountMask) == LengthField(in.length) &&
+                   LongLength(e) == in.length &&
+                   std::memcmp(LongFolded(e), in.long_folded, in.length) == 0;
         }
         return e.key[0] == in.word.low && e.key[1] == in.word.high;
     }
@@ -319,24 +330,26 @@ class WordTable::Impl {
             e.count_case = (e.count_case & kCountMask) | std::uint64_t{in.word.upper} << kCountBits;
             return;
         }
-        std::memcpy(arena_.data() + e.key[0] + in.length, in.long_spelling, in.length);
+        std::memcpy(arena_.data() + e.key[0] + kLengthBytes + in.length, in.long_spelling,
+                    in.length);
     }
 
     void Insert(std::size_t slot, const Incoming& in, std::uint64_t count, TextPosition position) {
         Entry& e = slots_[slot];
         e.position = position;
         if (in.is_long) {
-            // 16 bytes of room stay after the last spelling: hashing a folded key reads whole
-            // 16-byte blocks, and a key may be shorter than one (a short word held as long).
-            const std::size_t needed = 2 * in.length + 16;
+            const std::size_t needed = kLengthBytes + 2 * in.length;
             if (arena_.capacity() - arena_.size() < needed) {
                 arena_.reserve(LargeCapacity(
                     std::max<std::size_t>({2 * arena_.capacity(), arena_.size() + needed, 4096}),
                     1));
             }
             e.key[0] = arena_.size();
-            e.key[1] = kLongMark | in.length;
-            e.count_case = count;
+            e.key[1] = kLongMark | (in.hash & kLongHashBits);
+            e.count_case = count | LengthField(in.length);
+            const std::uint64_t length = in.length;
+            const char* length_bytes = reinterpret_cast<const char*>(&length);
+            arena_.insert(arena_.end(), length_bytes, length_bytes + kLengthBytes);
             arena_.insert(arena_.end(), in.long_folded, in.long_folded + in.length);
             arena_.insert(arena_.end(), in.long_spelling, in.long_spelling + in.length);
         } else {
@@ -356,9 +369,6 @@ class WordTable::Impl {
             LargeCapacity(slots_.size() * 2, sizeof(Entry)));
         const std::size_t mask = slots.size() - 1;
         for (std::size_t k = 0; k < slots_.size(); ++k) {
-            // The bytes of longer words, which their hashes are made of, lie all over the arena.
-            if (k + kLag < slots_.size())
-                PrefetchLongKeyOf(slots_[k + kLag]);
             const Entry& e = slots_[k];
             if (IsFree(e))
                 continue;
@@ -641,7 +651,7 @@ class WordTable::Impl {
     std::vector<Entry, LargeAllocator<Entry>> slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
-    std::vector<char, LargeAllocator<char>> arena_;  // longer words: folded key, then spelling
+    std::vector<char, LargeAllocator<char>> arena_;  // longer words: length, folded key, spelling
     ChunkScan scan_;
     std::string spare_;
     std::string phrase_;            // a longer phrase put together, with 16 bytes of room after it

@@ -123,7 +123,9 @@ TEST(WordTableTest, TellsApartBytesThatOnlyLookLikeCaseVariants) {
 
 // Words around the 16 bytes held in a slot and much longer ones, each spelled three ways.
 TEST(WordTableTest, CountsWordsOfEveryLength) {
-    for (std::size_t length : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 200u}) {
+    // A longer word's slot holds its length below 65535 bytes; from there on it is read apart.
+    for (std::size_t length : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 200u, 65534u,
+                               65535u, 65536u, 70000u}) {
         SCOPED_TRACE(length);
         std::string lower;
         for (std::size_t i = 0; i < length; ++i)
@@ -172,21 +174,34 @@ TEST(WordTableTest, FindChangesNothing) {
     EXPECT_EQ(Contents(table), (std::map<std::string, Word>{{"one", {"one", 1}}}));
 }
 
+// Short words, and longer ones whose slots the table finds from the hash kept in their entries
+// as it grows and merges.
 TEST(WordTableTest, ManyDistinctWordsKeepTheirOwnCounts) {
-    std::string text;
-    for (int round = 1; round <= 3; ++round) {
-        for (int i = 0; i < 20000; ++i) {
-            if (i % 3 < round)
-                text += "w" + std::to_string(i) + " ";
+    for (const std::string tail : {"", "-with-a-longer-tail"}) {
+        SCOPED_TRACE(tail);
+        std::string halves[2];
+        for (int round = 1; round <= 3; ++round) {
+            for (int i = 0; i < 20000; ++i) {
+                if (i % 3 < round)
+                    halves[i % 2] += "w" + std::to_string(i) + tail + " ";
+            }
         }
-    }
-    WordTable table;
-    Count(table, text);
-    ASSERT_EQ(table.Size(), 20000u);
-    for (int i = 0; i < 20000; ++i) {
-        const std::optional<std::size_t> entry = table.Find("W" + std::to_string(i));
-        ASSERT_TRUE(entry.has_value()) << i;
-        ASSERT_EQ(table.Count(*entry), static_cast<std::uint64_t>(3 - i % 3)) << i;
+        WordTable whole;
+        Count(whole, halves[0] + halves[1]);
+        WordTable merged;
+        Count(merged, halves[0]);
+        WordTable other;
+        Count(other, halves[1], halves[0].size());
+        merged.MergeFrom(other);
+        for (const WordTable* table : {&whole, &merged}) {
+            ASSERT_EQ(table->Size(), 20000u);
+            for (int i = 0; i < 20000; ++i) {
+                const std::optional<std::size_t> entry =
+                    table->Find("W" + std::to_string(i) + tail);
+                ASSERT_TRUE(entry.has_value()) << i;
+                ASSERT_EQ(table->Count(*entry), static_cast<std::uint64_t>(3 - i % 3)) << i;
+            }
+        }
     }
 }
 
