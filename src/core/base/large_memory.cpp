@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -161,6 +163,43 @@ void ReleaseKeptLargeBlocks() noexcept {
 
 std::size_t KeptLargeBytes() noexcept {
     return LargeBlockPool::Instance().Kept();
+}
+
+LargeBytes::LargeBytes(LargeBytes&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+LargeBytes& LargeBytes::operator=(LargeBytes&& other) noexcept {
+    if (this != &other) {
+        FreeLarge(bytes_, capacity_);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+LargeBytes::~LargeBytes() {
+    FreeLarge(bytes_, capacity_);
+}
+
+void LargeBytes::Reserve(std::size_t capacity) {
+    if (capacity <= capacity_)
+        return;
+    capacity = LargeCapacity(capacity, 1);
+    auto* bytes = static_cast<char*>(AllocateLarge(capacity));
+    if (size_ > 0)
+        std::memcpy(bytes, bytes_, size_);
+    FreeLarge(bytes_, capacity_);
+    bytes_ = bytes;
+    capacity_ = capacity;
+}
+
+void LargeBytes::Resize(std::size_t size) {
+    if (size > capacity_)
+        Reserve(std::max(size, 2 * capacity_));
+    size_ = size;
 }
 
 std::size_t LargeCapacity(std::size_t count, std::size_t sizeof_item) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace quorvane {
 
@@ -60,6 +61,57 @@ struct LargeAllocator {
     void deallocate(T* block, std::size_t n) noexcept { FreeLarge(block, n * sizeof(T)); }
 
     friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+// A growable array of bytes in large memory whose new bytes are left uninitialised. Growing
+// copies the content into a block twice as large at least.
+class LargeBytes {
+  public:
+    LargeBytes() = default;
+    LargeBytes(LargeBytes&& other) noexcept;
+    LargeBytes& operator=(LargeBytes&& other) noexcept;
+    ~LargeBytes();
+
+    char* Data() { return bytes_; }
+    const char* Data() const { return bytes_; }
+    std::size_t Size() const { return size_; }
+    std::size_t Capacity() const { return capacity_; }
+
+    // Makes room for `capacity` bytes, keeping the content.
+    void Reserve(std::size_t capacity);
+    // Grows or shrinks the content; new bytes are uninitialised.
+    void Resize(std::size_t size);
+    // Empties the array; its memory stays.
+    void Clear() { size_ = 0; }
+
+  private:
+    char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// A LargeAllocator whose containers leave new elements default-initialised (of a trivial type:
+// uninitialised), for arrays that are written right after they are made, or cleared in parts on
+// several threads.
+template <class T>
+struct UninitializedLargeAllocator : LargeAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedLargeAllocator<U>;
+    };
+
+    UninitializedLargeAllocator() = default;
+    template <class U>
+    UninitializedLargeAllocator(const UninitializedLargeAllocator<U>&) noexcept {}
+
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            ::new (static_cast<void*>(at)) U;
+        } else {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    }
 };
 
 }  // namespace quorvane

@@ -60,7 +60,7 @@ WordTable CountChunks(ChunkSource& source, Separators separators, unsigned threa
     });
     std::swap(*largest, tables.front());
     for (std::size_t t = 1; t < tables.size(); ++t) {
-        tables.front().MergeFrom(tables[t]);
+        tables.front().MergeFrom(tables[t], threads);
         tables[t] = WordTable();  // its memory goes to the next table's growth
     }
     return std::move(tables.front());

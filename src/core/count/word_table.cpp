@@ -2,6 +2,7 @@
 #include "core/count/word_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/base/large_memory.h"
+#include "core/base/threads.h"
 #include "core/text/chunk_scanner.h"
 #include "core/text/phrases.h"
 
@@ -83,7 +85,7 @@ constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kCountBits) - 1;
 
 class WordTable::Impl {
   public:
-    Impl() : slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
+    Impl() : slots_(ClearedSlots(kInitialSlots)), mask_(kInitialSlots - 1) {}
 
     ChunkCount CountChunk(std::string_view chunk, TextPosition base, Separators separators) {
         scan_.Scan(chunk, separators);
@@ -121,6 +123,99 @@ class WordTable::Impl {
         });
     }
 
+    void MergeFrom(const Impl& other, unsigned threads) {
+        if (threads < 2 || other.size_ < kMinPartedMerge)
+            return MergeFrom(other);
+        // Room for the other table's words that are new here, so that the table need not grow
+        // while the threads add to it. (Should it fill up all the same, the words that find no
+        // room in their parts are added afterwards, and the table grows then.)
+        std::size_t slots = std::max(slots_.size(), other.slots_.size());
+        const std::size_t expected = size_ + NewWordsEstimate(other);
+        while (expected * 4 > slots * 3)
+            slots *= 2;
+        if (slots > slots_.size())
+            GrowTo(slots, threads);
+        // Room in the arena for the records of the other's new longer words, at most the size of
+        // its arena; each thread claims blocks of it, or a record alone when that is large.
+        constexpr std::size_t kBlock = 64u << 10;
+        const std::size_t records = arena_.Size();
+        const std::size_t records_end =
+            records + other.arena_.Size() + other.arena_.Size() / 2 + threads * kBlock;
+        arena_.Resize(records_end);
+        std::atomic<std::size_t> unclaimed{records};
+        // What each thread claimed and has left of it, and the words it added.
+        struct alignas(64) Part {
+            std::size_t next = 0;
+            std::size_t end = 0;
+            std::size_t added = 0;
+        };
+        std::vector<Part> parts(threads);
+        auto room = [&](Part& part, std::size_t bytes) -> std::optional<std::size_t> {
+            if (part.end - part.next < bytes) {
+                const std::size_t size = bytes > kBlock / 4 ? bytes : kBlock;
+                const std::size_t at = unclaimed.fetch_add(size);
+                if (at + size > records_end)
+                    return std::nullopt;
+                part.next = at;
+                part.end = at + size;
+            }
+            part.next += bytes;
+            return part.next - bytes;
+        };
+        std::vector<std::size_t> left;
+        auto settle = [&] {
+            for (const Part& part : parts)
+                size_ += part.added;
+            arena_.Resize(std::min(unclaimed.load(), records_end));
+        };
+        try {
+            PlaceInParts(
+                other.slots_, threads,
+                [&](std::size_t k) {
+                    other.PrefetchLongKeyOf(other.slots_[k]);
+                    PrefetchLongKey(HashOf(other.slots_[k]));
+                },
+                [&](unsigned t, const Entry& theirs, std::size_t slot, std::size_t end) {
+                    const Incoming in = other.IncomingOf(theirs);
+                    const std::uint64_t count = theirs.count_case & kCountMask;
+                    for (; slot < end; ++slot) {
+                        Entry& e = slots_[slot];
+                        if (!IsFree(e)) {
+                            if (!Matches(e, in))
+                                continue;
+                            AddTo(e, in, count, theirs.position);
+                            return true;
+                        }
+                        std::size_t record = 0;
+                        if (in.is_long) {
+                            const std::optional<std::size_t> at =
+                                room(parts[t], RecordBytes(in.length));
+                            if (!at)
+                                return false;
+                            record = *at;
+                            WriteRecord(record, in);
+                        }
+                        e = NewEntry(in, count, theirs.position, record);
+                        ++parts[t].added;
+                        return true;
+                    }
+                    return false;
+                },
+                left);
+        } catch (...) {
+            settle();
+            throw;
+        }
+        settle();
+        while (size_ * 4 > slots_.size() * 3)
+            Grow();
+        for (std::size_t k : left) {
+            const Entry& theirs = other.slots_[k];
+            const Incoming in = other.IncomingOf(theirs);
+            MergeAt(Probe(in), in, theirs.count_case & kCountMask, theirs.position);
+        }
+    }
+
     void MergeFrom(const Impl& other, absl::FunctionRef<bool(std::string_view)> admit) {
         ForEachIncoming(other, [&](const Incoming& in, const Entry& e) {
             const std::size_t slot = Probe(in);
@@ -133,7 +228,7 @@ class WordTable::Impl {
     void Clear() {
         std::fill(slots_.begin(), slots_.end(), Entry{});
         size_ = 0;
-        arena_.clear();
+        arena_.Clear();
     }
 
     std::optional<std::size_t> Find(std::string_view word) const {
@@ -183,12 +278,20 @@ class WordTable::Impl {
     // were capitals. A longer one is in the arena, and its slot holds its hash: the table grows
     // and merges without reading the arena, and a lookup reads a longer word there only when the
     // hashes agree. A free slot has count 0.
+    // (Slots are made uncleared, and cleared as they are needed: see ClearedSlots.)
     struct alignas(32) Entry {
-        std::uint64_t key[2] = {0, 0};  // short: folded bytes; long: {arena offset, mark | hash}
-        std::uint64_t count_case =
-            0;                      // count (low 48 bits) | short: capitals; long: length (high 16)
-        TextPosition position = 0;  // of the last occurrence
+        std::uint64_t key[2];  // short: folded bytes; long: {arena offset, mark | hash}
+        // count (low 48 bits) | short: capitals; long: length (high 16)
+        std::uint64_t count_case;
+        TextPosition position;  // of the last occurrence
     };
+    using Slots = std::vector<Entry, UninitializedLargeAllocator<Entry>>;
+
+    static Slots ClearedSlots(std::size_t count) {
+        Slots slots(count);
+        std::fill(slots.begin(), slots.end(), Entry{});
+        return slots;
+    }
 
     // A word on its way into the table.
     struct Incoming {
@@ -208,6 +311,8 @@ class WordTable::Impl {
     };
 
     static constexpr std::size_t kInitialSlots = 1024;
+    // A merge of a table of fewer words is done on one thread.
+    static constexpr std::size_t kMinPartedMerge = std::size_t{1} << 15;
     // A short word is counted this many words after its slot was fetched; the ring holds them.
     static constexpr std::size_t kLag = 16;
     static constexpr std::size_t kRing = 32;
@@ -224,10 +329,10 @@ class WordTable::Impl {
     std::size_t LongLength(const Entry& e) const {
         std::uint64_t length = e.count_case >> kCountBits;
         if (length == kLengthInSlot)
-            std::memcpy(&length, arena_.data() + e.key[0], sizeof length);
+            std::memcpy(&length, arena_.Data() + e.key[0], sizeof length);
         return static_cast<std::size_t>(length);
     }
-    const char* LongFolded(const Entry& e) const { return arena_.data() + e.key[0] + kLengthBytes; }
+    const char* LongFolded(const Entry& e) const { return arena_.Data() + e.key[0] + kLengthBytes; }
 
     const Entry& EntryAt(std::size_t index) const {
         if (!IsEntry(index))
@@ -311,11 +416,13 @@ class WordTable::Impl {
 
     void MergeAt(std::size_t slot, const Incoming& in, std::uint64_t count, TextPosition position) {
         Entry& e = slots_[slot];
-        if (IsFree(e)) {
-            if (count > kCountMask)
-                throw std::overflow_error("word count too large");
+        if (IsFree(e))
             return Insert(slot, in, count, position);
-        }
+        AddTo(e, in, count, position);
+    }
+
+    // Adds `count` occurrences, the last at `position`, to the entry of the same word.
+    void AddTo(Entry& e, const Incoming& in, std::uint64_t count, TextPosition position) {
         if (count > kCountMask - (e.count_case & kCountMask))
             throw std::overflow_error("word count too large");
         e.count_case += count;
@@ -330,33 +437,44 @@ class WordTable::Impl {
             e.count_case = (e.count_case & kCountMask) | std::uint64_t{in.word.upper} << kCountBits;
             return;
         }
-        std::memcpy(arena_.data() + e.key[0] + kLengthBytes + in.length, in.long_spelling,
+        std::memcpy(arena_.Data() + e.key[0] + kLengthBytes + in.length, in.long_spelling,
                     in.length);
     }
 
+    // The new entry of `in`; a longer word's record is at `record` in the arena.
+    static Entry NewEntry(const Incoming& in, std::uint64_t count, TextPosition position,
+                          std::size_t record) {
+        if (count > kCountMask)
+            throw std::overflow_error("word count too large");
+        if (in.is_long)
+            return Entry{{record, kLongMark | (in.hash & kLongHashBits)},
+                         count | LengthField(in.length),
+                         position};
+        return Entry{{in.word.low, in.word.high},
+                     count | std::uint64_t{in.word.upper} << kCountBits,
+                     position};
+    }
+
+    static std::size_t RecordBytes(std::size_t length) { return kLengthBytes + 2 * length; }
+
+    // Writes the record of the longer word `in` at `record` in the arena.
+    void WriteRecord(std::size_t record, const Incoming& in) {
+        const std::uint64_t length = in.length;
+        char* out = arena_.Data() + record;
+        std::memcpy(out, &length, kLengthBytes);
+        std::memcpy(out + kLengthBytes, in.long_folded, in.length);
+        std::memcpy(out + kLengthBytes + in.length, in.long_spelling, in.length);
+    }
+
     void Insert(std::size_t slot, const Incoming& in, std::uint64_t count, TextPosition position) {
-        Entry& e = slots_[slot];
-        e.position = position;
+        std::size_t record = 0;
         if (in.is_long) {
-            const std::size_t needed = kLengthBytes + 2 * in.length;
-            if (arena_.capacity() - arena_.size() < needed) {
-                arena_.reserve(LargeCapacity(
-                    std::max<std::size_t>({2 * arena_.capacity(), arena_.size() + needed, 4096}),
-                    1));
-            }
-            e.key[0] = arena_.size();
-            e.key[1] = kLongMark | (in.hash & kLongHashBits);
-            e.count_case = count | LengthField(in.length);
-            const std::uint64_t length = in.length;
-            const char* length_bytes = reinterpret_cast<const char*>(&length);
-            arena_.insert(arena_.end(), length_bytes, length_bytes + kLengthBytes);
-            arena_.insert(arena_.end(), in.long_folded, in.long_folded + in.length);
-            arena_.insert(arena_.end(), in.long_spelling, in.long_spelling + in.length);
-        } else {
-            e.key[0] = in.word.low;
-            e.key[1] = in.word.high;
-            e.count_case = count | std::uint64_t{in.word.upper} << kCountBits;
+            record = arena_.Size();
+            const std::size_t needed = RecordBytes(in.length);
+            arena_.Resize(record + needed);
+            WriteRecord(record, in);
         }
+        slots_[slot] = NewEntry(in, count, position, record);
         // At most 3/4 full: probes stay short.
         if (++size_ * 4 > slots_.size() * 3)
             Grow();
@@ -365,8 +483,7 @@ class WordTable::Impl {
     void Grow() {
         if (slots_.size() > (std::size_t{1} << 31))
             throw std::length_error("too many distinct words");
-        std::vector<Entry, LargeAllocator<Entry>> slots(
-            LargeCapacity(slots_.size() * 2, sizeof(Entry)));
+        Slots slots = ClearedSlots(LargeCapacity(slots_.size() * 2, sizeof(Entry)));
         const std::size_t mask = slots.size() - 1;
         for (std::size_t k = 0; k < slots_.size(); ++k) {
             const Entry& e = slots_[k];
@@ -379,6 +496,94 @@ class WordTable::Impl {
         }
         slots_ = std::move(slots);
         mask_ = mask;
+    }
+
+    // Grows the table to `count` slots (a power of two) on `threads` threads.
+    void GrowTo(std::size_t count, unsigned threads) {
+        if (count > (std::size_t{1} << 32))
+            throw std::length_error("too many distinct words");
+        Slots old = std::move(slots_);
+        slots_ = Slots(LargeCapacity(count, sizeof(Entry)));
+        mask_ = slots_.size() - 1;
+        // Each thread clears the slots it is going to fill (a fresh mapping's pages are then
+        // faulted in on both).
+        const std::size_t n = old.size();
+        RunOnThreads(threads, [&](unsigned t) {
+            const std::size_t begin = n * t / threads;
+            const std::size_t end = n * (t + 1) / threads;
+            for (std::size_t base = 0; base < slots_.size(); base += n)
+                std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(base + begin),
+                          slots_.begin() + static_cast<std::ptrdiff_t>(base + end), Entry{});
+        });
+        std::vector<std::size_t> left;
+        PlaceInParts(
+            old, threads, [](std::size_t) {},
+            [&](unsigned, const Entry& e, std::size_t slot, std::size_t end) {
+                for (; slot < end; ++slot) {
+                    if (IsFree(slots_[slot])) {
+                        slots_[slot] = e;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            left);
+        for (std::size_t k : left) {
+            std::size_t i = HashOf(old[k]) & mask_;
+            while (!IsFree(slots_[i]))
+                i = (i + 1) & mask_;
+            slots_[i] = old[k];
+        }
+    }
+
+    // Growing and merging large tables on several threads: the entries of a source table, of at
+    // most as many slots as this one (both powers of two), are taken in parts of its slots, one
+    // for each thread. A thread takes the entries of its part whose home slot lies in the part,
+    // and calls place(thread, entry, slot, end) for each: the entry goes into a slot here from
+    // `slot` (its home here) up to `end`, the end of the run of slots whose numbers modulo the
+    // source's size lie in the part. No other thread reads or writes there. Place returns false
+    // when the entry does not fit there; such entries, and those away from their home's part,
+    // are left in `left` (their numbers in the source) for the caller to add: few are. Before
+    // each entry, fetch(number) is called for the entry kLag slots ahead.
+    template <class Fetch, class Place>
+    void PlaceInParts(const Slots& source, unsigned threads, Fetch fetch, Place place,
+                      std::vector<std::size_t>& left) {
+        const std::size_t n = source.size();
+        std::vector<std::vector<std::size_t>> lefts(threads);
+        RunOnThreads(threads, [&](unsigned t) {
+            const std::size_t begin = n * t / threads;
+            const std::size_t end = n * (t + 1) / threads;
+            for (std::size_t k = begin; k < end; ++k) {
+                if (k + kLag < end)
+                    fetch(k + kLag);
+                const Entry& e = source[k];
+                if (IsFree(e))
+                    continue;
+                const std::uint64_t hash = HashOf(e);
+                const std::size_t home = hash & (n - 1);
+                const std::size_t slot = hash & mask_;
+                if (home < begin || home >= end || !place(t, e, slot, slot - home + end))
+                    lefts[t].push_back(k);
+            }
+        });
+        for (const std::vector<std::size_t>& part : lefts)
+            left.insert(left.end(), part.begin(), part.end());
+    }
+
+    // The number of the other table's words that are not here, estimated from a sample of its
+    // entries, and a sixteenth of its words more.
+    std::size_t NewWordsEstimate(const Impl& other) const {
+        const std::size_t step = std::max<std::size_t>(1, other.slots_.size() / 4096);
+        std::size_t sampled = 0;
+        std::size_t missing = 0;
+        for (std::size_t k = 0; k < other.slots_.size(); k += step) {
+            if (IsFree(other.slots_[k]))
+                continue;
+            ++sampled;
+            if (IsFree(slots_[Probe(other.IncomingOf(other.slots_[k]))]))
+                ++missing;
+        }
+        return (sampled == 0 ? 0 : other.size_ * missing / sampled) + other.size_ / 16;
     }
 
     // The hot path: one occurrence of a short word.
@@ -635,7 +840,7 @@ class WordTable::Impl {
 
     void PrefetchLongKeyOf(const Entry& e) const {
         if (IsLong(e) && !IsFree(e))
-            __builtin_prefetch(arena_.data() + e.key[0]);
+            __builtin_prefetch(arena_.Data() + e.key[0]);
     }
 
     void CountPendingLong(const PendingLong& pending) {
@@ -648,10 +853,12 @@ class WordTable::Impl {
         MergeAt(Probe(in), in, 1, pending.position);
     }
 
-    std::vector<Entry, LargeAllocator<Entry>> slots_;
+    Slots slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
-    std::vector<char, LargeAllocator<char>> arena_;  // longer words: length, folded key, spelling
+    // Longer words' records (see kLengthBytes). Claimed space that a merge on several threads
+    // left unused lies between them.
+    LargeBytes arena_;
     ChunkScan scan_;
     std::string spare_;
     std::string phrase_;            // a longer phrase put together, with 16 bytes of room after it
@@ -683,6 +890,10 @@ bool WordTable::Add(std::string_view word, std::uint64_t count, TextPosition pos
 
 void WordTable::MergeFrom(const WordTable& other) {
     impl_->MergeFrom(*other.impl_);
+}
+
+void WordTable::MergeFrom(const WordTable& other, unsigned threads) {
+    impl_->MergeFrom(*other.impl_, ThreadsOrMachine(threads));
 }
 
 void WordTable::MergeFrom(const WordTable& other, absl::FunctionRef<bool(std::string_view)> admit) {

@@ -66,6 +66,10 @@ class WordTable {
     // Adds every word of `other`, as if its chunks had been counted here.
     void MergeFrom(const WordTable& other);
 
+    // The same on `threads` threads (0: MachineThreads()) where the tables are large enough for
+    // that to pay. An exception leaves this table partly merged.
+    void MergeFrom(const WordTable& other, unsigned threads);
+
     // Adds the words of `other` that this table holds already, and of the others those for which
     // admit(folded word) is true. An exception from `admit` leaves this table partly merged.
     void MergeFrom(const WordTable& other, absl::FunctionRef<bool(std::string_view)> admit);

@@ -278,6 +278,74 @@ TEST(WordTableTest, AddKeepsTheSpellingOfTheHighestPosition) {
     EXPECT_EQ(table.LastPosition(*table.Find("LATER")), 50u);
 }
 
+// Words i to end - 1, short and longer ones, some spelled in capitals, each (i % 3) + 1 times.
+std::string ManyWords(int begin, int end, bool capitals) {
+    std::string text;
+    for (int i = begin; i < end; ++i) {
+        std::string word = "w" + std::to_string(i);
+        if (i % 4 == 0)
+            word += "-a-longer-word-with-a-tail";
+        if (i % 5000 == 7)
+            word += std::string(20000 + i % 3, 'z');  // its record claims its own room
+        if (capitals && i % 2 == 0)
+            word = FlipCase(word);
+        for (int n = 0; n <= i % 3; ++n)
+            text += word + (n % 2 ? "\n" : " ");
+    }
+    return text;
+}
+
+// Every word of `expected` is in `table` with the same count, last position and spelling, and
+// the table holds no other.
+void ExpectSameWords(const WordTable& table, const WordTable& expected) {
+    ASSERT_EQ(table.Size(), expected.Size());
+    for (std::size_t i = 0; i < expected.End(); ++i) {
+        if (!expected.IsEntry(i))
+            continue;
+        const std::optional<std::size_t> entry = table.Find(expected.FoldedKey(i));
+        ASSERT_TRUE(entry.has_value()) << expected.FoldedKey(i);
+        ASSERT_EQ(table.Count(*entry), expected.Count(i)) << expected.FoldedKey(i);
+        ASSERT_EQ(table.LastPosition(*entry), expected.LastPosition(i)) << expected.FoldedKey(i);
+        std::string spelled(table.Length(*entry), '\0');
+        table.Spell(*entry, spelled.data());
+        std::string expected_spelled(expected.Length(i), '\0');
+        expected.Spell(i, expected_spelled.data());
+        ASSERT_EQ(spelled, expected_spelled);
+    }
+}
+
+// Large tables are merged on several threads: the parts of the slots where words land across a
+// part's end, the room of longer words, and a table that grows before the merge or not, each
+// give the table that a merge on one thread gives.
+TEST(WordTableTest, MergesOnSeveralThreadsAsOnOne) {
+    struct Case {
+        const char* name;
+        int into_begin, into_end;    // the words of the table merged into
+        int other_begin, other_end;  // those of the other
+    };
+    for (const Case& c : {Case{"a small table takes a large one", 0, 300, 0, 60000},
+                          Case{"half the words are new", 0, 50000, 25000, 75000},
+                          Case{"few words are new", 0, 60000, 1000, 50000},
+                          Case{"a full table grows first", 0, 49000, 24500, 73500}}) {
+        for (unsigned threads : {2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            // The other table's spellings of the shared words are the later ones.
+            auto make = [&] {
+                WordTable into;
+                Count(into, ManyWords(c.into_begin, c.into_end, false), 0);
+                return into;
+            };
+            WordTable other;
+            Count(other, ManyWords(c.other_begin, c.other_end, true), 1u << 30);
+            WordTable one = make();
+            one.MergeFrom(other);
+            WordTable several = make();
+            several.MergeFrom(other, threads);
+            ExpectSameWords(several, one);
+        }
+    }
+}
+
 TEST(WordTableTest, MergeWithAdmitTakesOnlyAdmittedNewWords) {
     WordTable run;
     Count(run, "keep", 0);
