@@ -135,6 +135,12 @@ void AdviseHugePages(void* data, std::size_t bytes) noexcept {
 }
 
 void* AllocateLarge(std::size_t bytes) {
+    bool fresh = false;
+    return AllocateLarge(bytes, fresh);
+}
+
+void* AllocateLarge(std::size_t bytes, bool& fresh) {
+    fresh = false;
     if (!IsMapped(bytes)) {
         void* block = std::malloc(std::max<std::size_t>(bytes, 1));
         if (block == nullptr)
@@ -144,7 +150,28 @@ void* AllocateLarge(std::size_t bytes) {
     const std::size_t size = RoundUp(bytes, kHugePage);
     if (void* block = LargeBlockPool::Instance().Take(size))
         return block;
+    fresh = true;
     return MapHugeBlock(size);
+}
+
+void* ReallocateLarge(void* block, std::size_t bytes, std::size_t new_bytes) {
+    if (block == nullptr)
+        return AllocateLarge(new_bytes);
+    if (!IsMapped(new_bytes)) {
+        void* grown = std::realloc(block, std::max<std::size_t>(new_bytes, 1));
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        return grown;
+    }
+    void* grown = AllocateLarge(new_bytes);
+    const std::size_t size = RoundUp(bytes, kHugePage);
+    if (IsMapped(bytes) && RoundUp(new_bytes, kHugePage) > size &&
+        ::mremap(block, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED) {
+        return grown;
+    }
+    std::memcpy(grown, block, bytes);
+    FreeLarge(block, bytes);
+    return grown;
 }
 
 void FreeLarge(void* block, std::size_t bytes) noexcept {
@@ -188,11 +215,7 @@ void LargeBytes::Reserve(std::size_t capacity) {
     if (capacity <= capacity_)
         return;
     capacity = LargeCapacity(capacity, 1);
-    auto* bytes = static_cast<char*>(AllocateLarge(capacity));
-    if (size_ > 0)
-        std::memcpy(bytes, bytes_, size_);
-    FreeLarge(bytes_, capacity_);
-    bytes_ = bytes;
+    bytes_ = static_cast<char*>(ReallocateLarge(bytes_, capacity_, capacity));
     capacity_ = capacity;
 }
 

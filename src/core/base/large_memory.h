@@ -18,6 +18,16 @@ inline constexpr std::size_t kLargeBlockThreshold = 256u << 10;
 // std::bad_alloc.
 void* AllocateLarge(std::size_t bytes);
 
+// The same, telling in `fresh` whether the block is a fresh mapping, which reads as zeros (and
+// whose pages are cleared by the system as they are first touched, by the thread that touches
+// them).
+void* AllocateLarge(std::size_t bytes, bool& fresh);
+
+// Makes a block of AllocateLarge of `bytes` bytes one of `new_bytes` (more), keeping its
+// content: a mapping's pages are moved into the larger one, neither copied nor cleared again.
+// Throws std::bad_alloc, leaving the block as it was.
+void* ReallocateLarge(void* block, std::size_t bytes, std::size_t new_bytes);
+
 // Frees a block of AllocateLarge, given the same `bytes`. A large block is kept for the next
 // AllocateLarge while the kept blocks stay under kMaxKeptLargeBytes; otherwise it is unmapped.
 // nullptr is ignored.

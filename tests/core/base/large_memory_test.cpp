@@ -45,6 +45,52 @@ TEST_F(LargeMemoryTest, BlocksOfEverySizeHoldWhatIsWritten) {
     FreeLarge(nullptr, kMiB);
 }
 
+// A growing array keeps its bytes whether its block comes from malloc, from a fresh mapping or
+// from a kept block, and whether the pages are moved or copied into the larger one.
+TEST_F(LargeMemoryTest, GrowingBytesKeepTheirContent) {
+    for (const bool kept_block_first : {false, true}) {
+        SCOPED_TRACE(kept_block_first);
+        if (kept_block_first)
+            FreeLarge(AllocateLarge(64 * kMiB), 64 * kMiB);
+        LargeBytes bytes;
+        std::size_t written = 0;
+        for (std::size_t size : {std::size_t{100}, std::size_t{200} << 10, std::size_t{300} << 10,
+                                 5 * kMiB, 9 * kMiB + 7, 20 * kMiB}) {
+            bytes.Resize(size);
+            ASSERT_GE(bytes.Capacity(), size);
+            for (std::size_t i = 0; i < written; ++i)
+                ASSERT_EQ(bytes.Data()[i], static_cast<char>(i * 7 + i / 4096)) << size << " " << i;
+            for (std::size_t i = written; i < size; ++i)
+                bytes.Data()[i] = static_cast<char>(i * 7 + i / 4096);
+            written = size;
+        }
+        bytes.Resize(10);
+        EXPECT_EQ(bytes.Size(), 10u);
+        EXPECT_EQ(bytes.Data()[9], static_cast<char>(63));
+        LargeBytes moved = std::move(bytes);
+        EXPECT_EQ(moved.Size(), 10u);
+        EXPECT_EQ(bytes.Size(), 0u);
+        ReleaseKeptLargeBlocks();
+    }
+}
+
+TEST_F(LargeMemoryTest, TellsAFreshMappingFromAKeptBlock) {
+    if (!kMapped)
+        GTEST_SKIP() << "no blocks are mapped under AddressSanitizer";
+    bool fresh = false;
+    auto* block = static_cast<unsigned char*>(AllocateLarge(4 * kMiB, fresh));
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(block[4 * kMiB - 1], 0);  // a fresh mapping reads as zeros
+    block[0] = 1;
+    FreeLarge(block, 4 * kMiB);
+    EXPECT_EQ(AllocateLarge(4 * kMiB, fresh), block);
+    EXPECT_FALSE(fresh);
+    FreeLarge(block, 4 * kMiB);
+    void* small = AllocateLarge(1000, fresh);  // malloc's: never said to be fresh
+    EXPECT_FALSE(fresh);
+    FreeLarge(small, 1000);
+}
+
 TEST_F(LargeMemoryTest, FreedBlocksAreKeptForReuseUntilReleased) {
     if (!kMapped)
         GTEST_SKIP() << "no blocks are kept under AddressSanitizer";
