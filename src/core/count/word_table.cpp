@@ -2,11 +2,11 @@
 #include "core/count/word_table.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/large_memory.h"
@@ -85,7 +85,7 @@ constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kCountBits) - 1;
 
 class WordTable::Impl {
   public:
-    Impl() : slots_(ClearedSlots(kInitialSlots)), mask_(kInitialSlots - 1) {}
+    Impl() : slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
 
     ChunkCount CountChunk(std::string_view chunk, TextPosition base, Separators separators) {
         scan_.Scan(chunk, separators);
@@ -135,38 +135,23 @@ class WordTable::Impl {
             slots *= 2;
         if (slots > slots_.size())
             GrowTo(slots, threads);
-        // Room in the arena for the records of the other's new longer words, at most the size of
-        // its arena; each thread claims blocks of it, or a record alone when that is large.
-        constexpr std::size_t kBlock = 64u << 10;
-        const std::size_t records = arena_.Size();
-        const std::size_t records_end =
-            records + other.arena_.Size() + other.arena_.Size() / 2 + threads * kBlock;
-        arena_.Resize(records_end);
-        std::atomic<std::size_t> unclaimed{records};
-        // What each thread claimed and has left of it, and the words it added.
-        struct alignas(64) Part {
-            std::size_t next = 0;
-            std::size_t end = 0;
-            std::size_t added = 0;
+        // The other's records are put after the arena's whole, in one copy: the entries of its
+        // new longer words keep theirs there. (Those of the words this table holds are left
+        // unused.)
+        const std::size_t base = arena_.Size();
+        arena_.Reserve(base + other.arena_.Size());
+        arena_.Resize(base + other.arena_.Size());
+        if (other.arena_.Size() > 0)
+            std::memcpy(arena_.Data() + base, other.arena_.Data(), other.arena_.Size());
+        // The words each thread added, apart in memory.
+        struct alignas(64) Added {
+            std::size_t words = 0;
         };
-        std::vector<Part> parts(threads);
-        auto room = [&](Part& part, std::size_t bytes) -> std::optional<std::size_t> {
-            if (part.end - part.next < bytes) {
-                const std::size_t size = bytes > kBlock / 4 ? bytes : kBlock;
-                const std::size_t at = unclaimed.fetch_add(size);
-                if (at + size > records_end)
-                    return std::nullopt;
-                part.next = at;
-                part.end = at + size;
-            }
-            part.next += bytes;
-            return part.next - bytes;
-        };
+        std::vector<Added> added(threads);
         std::vector<std::size_t> left;
         auto settle = [&] {
-            for (const Part& part : parts)
-                size_ += part.added;
-            arena_.Resize(std::min(unclaimed.load(), records_end));
+            for (const Added& part : added)
+                size_ += part.words;
         };
         try {
             PlaceInParts(
@@ -177,27 +162,19 @@ class WordTable::Impl {
                 },
                 [&](unsigned t, const Entry& theirs, std::size_t slot, std::size_t end) {
                     const Incoming in = other.IncomingOf(theirs);
-                    const std::uint64_t count = theirs.count_case & kCountMask;
                     for (; slot < end; ++slot) {
                         Entry& e = slots_[slot];
-                        if (!IsFree(e)) {
-                            if (!Matches(e, in))
-                                continue;
-                            AddTo(e, in, count, theirs.position);
+                        if (IsFree(e)) {
+                            e = theirs;
+                            if (IsLong(e))
+                                e.key[0] += base;
+                            ++added[t].words;
                             return true;
                         }
-                        std::size_t record = 0;
-                        if (in.is_long) {
-                            const std::optional<std::size_t> at =
-                                room(parts[t], RecordBytes(in.length));
-                            if (!at)
-                                return false;
-                            record = *at;
-                            WriteRecord(record, in);
+                        if (Matches(e, in)) {
+                            AddTo(e, in, theirs.count_case & kCountMask, theirs.position);
+                            return true;
                         }
-                        e = NewEntry(in, count, theirs.position, record);
-                        ++parts[t].added;
-                        return true;
                     }
                     return false;
                 },
@@ -266,6 +243,17 @@ class WordTable::Impl {
 
     void Prefetch(std::size_t index) const { PrefetchLongKeyOf(slots_[index]); }
 
+    void ForEachEntry(std::size_t begin, std::size_t end,
+                      absl::FunctionRef<void(std::size_t, std::size_t)> visit) const {
+        end = std::min(end, slots_.size());
+        for (std::size_t i = begin; i < end; ++i) {
+            const Entry& e = slots_[i];
+            if (IsFree(e))
+                continue;
+            visit(i, IsLong(e) ? LongLength(e) : PackedLength(e.key[0], e.key[1]));
+        }
+    }
+
     bool HasVowel(std::size_t index) const {
         const std::string_view folded = FoldedKey(index);
         return std::any_of(folded.begin(), folded.end(), IsVowel);
@@ -278,20 +266,52 @@ class WordTable::Impl {
     // were capitals. A longer one is in the arena, and its slot holds its hash: the table grows
     // and merges without reading the arena, and a lookup reads a longer word there only when the
     // hashes agree. A free slot has count 0.
-    // (Slots are made uncleared, and cleared as they are needed: see ClearedSlots.)
     struct alignas(32) Entry {
         std::uint64_t key[2];  // short: folded bytes; long: {arena offset, mark | hash}
         // count (low 48 bits) | short: capitals; long: length (high 16)
         std::uint64_t count_case;
         TextPosition position;  // of the last occurrence
     };
-    using Slots = std::vector<Entry, UninitializedLargeAllocator<Entry>>;
 
-    static Slots ClearedSlots(std::size_t count) {
-        Slots slots(count);
-        std::fill(slots.begin(), slots.end(), Entry{});
-        return slots;
-    }
+    // The slots of a table, all free when made: an array of entries in large memory. A fresh
+    // mapping reads as free slots already; memory used before is cleared, on several threads
+    // where asked.
+    class Slots {
+      public:
+        explicit Slots(std::size_t count, unsigned threads = 1) : size_(count) {
+            bool fresh = false;
+            entries_ = static_cast<Entry*>(AllocateLarge(count * sizeof(Entry), fresh));
+            if (fresh)
+                return;
+            const unsigned parts = count >= kClearedApart ? threads : 1;
+            RunOnThreads(parts, [&](unsigned part) {
+                std::fill(entries_ + count * part / parts, entries_ + count * (part + 1) / parts,
+                          Entry{});
+            });
+        }
+        Slots(Slots&& other) noexcept
+            : entries_(std::exchange(other.entries_, nullptr)),
+              size_(std::exchange(other.size_, 0)) {}
+        Slots& operator=(Slots&& other) noexcept {
+            std::swap(entries_, other.entries_);
+            std::swap(size_, other.size_);
+            return *this;
+        }
+        ~Slots() { FreeLarge(entries_, size_ * sizeof(Entry)); }
+
+        Entry& operator[](std::size_t i) { return entries_[i]; }
+        const Entry& operator[](std::size_t i) const { return entries_[i]; }
+        std::size_t size() const { return size_; }
+        Entry* begin() { return entries_; }
+        Entry* end() { return entries_ + size_; }
+
+      private:
+        // Fewer slots are cleared on one thread.
+        static constexpr std::size_t kClearedApart = std::size_t{1} << 16;
+
+        Entry* entries_ = nullptr;
+        std::size_t size_ = 0;
+    };
 
     // A word on its way into the table.
     struct Incoming {
@@ -483,7 +503,7 @@ class WordTable::Impl {
     void Grow() {
         if (slots_.size() > (std::size_t{1} << 31))
             throw std::length_error("too many distinct words");
-        Slots slots = ClearedSlots(LargeCapacity(slots_.size() * 2, sizeof(Entry)));
+        Slots slots(LargeCapacity(slots_.size() * 2, sizeof(Entry)));
         const std::size_t mask = slots.size() - 1;
         for (std::size_t k = 0; k < slots_.size(); ++k) {
             const Entry& e = slots_[k];
@@ -503,18 +523,8 @@ class WordTable::Impl {
         if (count > (std::size_t{1} << 32))
             throw std::length_error("too many distinct words");
         Slots old = std::move(slots_);
-        slots_ = Slots(LargeCapacity(count, sizeof(Entry)));
+        slots_ = Slots(LargeCapacity(count, sizeof(Entry)), threads);
         mask_ = slots_.size() - 1;
-        // Each thread clears the slots it is going to fill (a fresh mapping's pages are then
-        // faulted in on both).
-        const std::size_t n = old.size();
-        RunOnThreads(threads, [&](unsigned t) {
-            const std::size_t begin = n * t / threads;
-            const std::size_t end = n * (t + 1) / threads;
-            for (std::size_t base = 0; base < slots_.size(); base += n)
-                std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(base + begin),
-                          slots_.begin() + static_cast<std::ptrdiff_t>(base + end), Entry{});
-        });
         std::vector<std::size_t> left;
         PlaceInParts(
             old, threads, [](std::size_t) {},
@@ -930,6 +940,11 @@ TextPosition WordTable::LastPosition(std::size_t index) const {
 
 std::size_t WordTable::Length(std::size_t index) const {
     return impl_->FoldedKey(index).size();
+}
+
+void WordTable::ForEachEntry(std::size_t begin, std::size_t end,
+                             absl::FunctionRef<void(std::size_t, std::size_t)> visit) const {
+    impl_->ForEachEntry(begin, end, visit);
 }
 
 void WordTable::Prefetch(std::size_t index) const {

@@ -98,6 +98,11 @@ class WordTable {
     std::string_view FoldedKey(std::size_t index) const;
     // Writes the spelling of the last occurrence (Length(index) bytes) to `out`.
     void Spell(std::size_t index, char* out) const;
+    // Calls visit(index, Length(index)) for each entry number in [begin, end) in order: a reader
+    // of a large part of the table goes through it so, rather than asking IsEntry of every number.
+    void ForEachEntry(std::size_t begin, std::size_t end,
+                      absl::FunctionRef<void(std::size_t, std::size_t)> visit) const;
+
     // Starts fetching the entry's word into the cache, for a reader that goes through entries out
     // of the table's order: the words of longer entries lie apart from the entries. Any index
     // below End() may be given.
