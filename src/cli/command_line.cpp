@@ -276,15 +276,14 @@ FormattedRanking ListWords(const Options& options, const WordTable& table, const
         .Format(separator, options.columns, AllItems(table), options.threads, parts);
 }
 
-// The ranked list of a table counted for it alone: the table is freed once ranked, and its
-// memory then holds the text of the list.
+// The ranked list of a table counted for it alone: the table is freed once its rows are made,
+// and its memory then holds the sorting and the text of the list.
 FormattedRanking ListCountedWords(const Options& options, WordTable table, const WordFilter& filter,
                                   const std::vector<std::string>& seek_list,
                                   const Collation& collation) {
     if (options.seek_list)
         return ListWords(options, table, filter, seek_list, collation);
-    const Ranking ranking(table, filter, collation, options.threads);
-    table = WordTable();
+    const Ranking ranking(std::move(table), filter, collation, options.threads);
     return ranking.Format(SeparatorOf(options.format), options.columns, ranking.TotalCount(),
                           options.threads);
 }

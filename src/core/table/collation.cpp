@@ -208,6 +208,19 @@ std::uint64_t Collation::AsciiPrefix(std::string_view word, unsigned skip) const
     return prefix;
 }
 
+std::pair<std::uint64_t, std::uint64_t> Collation::AsciiPrefixes(std::string_view word) const {
+    std::uint64_t prefixes[2] = {0, 0};
+    int taken = 0;
+    for (std::size_t i = 0; i < word.size() && taken < 18; ++i) {
+        const std::uint8_t weight = weights_[static_cast<unsigned char>(word[i]) & 0x7f];
+        if (weight == 0)
+            continue;
+        prefixes[taken / 9] |= std::uint64_t{weight} << (56 - 7 * (taken % 9));
+        ++taken;
+    }
+    return {prefixes[0], prefixes[1]};
+}
+
 int Collation::CompareAscii(std::string_view a, std::string_view b) const {
     auto weight = [this](char c) { return weights_[static_cast<unsigned char>(c) & 0x7f]; };
     // Equal bytes weigh alike: the comparison starts where the texts first differ. (Words that

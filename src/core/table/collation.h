@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <unicode/uversion.h>
 
@@ -55,6 +56,9 @@ class Collation {
     // The same prefix of the characters after the first `skip` that weigh anything: words whose
     // AsciiPrefix is equal compare as their AsciiPrefix(word, 9) does, where that differs.
     std::uint64_t AsciiPrefix(std::string_view word, unsigned skip) const;
+
+    // {AsciiPrefix(word), AsciiPrefix(word, 9)}, in one reading of the word.
+    std::pair<std::uint64_t, std::uint64_t> AsciiPrefixes(std::string_view word) const;
 
     // Compare for two ASCII words, through the weight table. Only with HasAsciiWeights().
     int CompareAscii(std::string_view a, std::string_view b) const;

@@ -18,8 +18,8 @@ namespace quorvane {
 namespace {
 
 using Row = Ranking::Row;
-using Rows = std::vector<Row, LargeAllocator<Row>>;
-using Bytes = std::vector<char, LargeAllocator<char>>;
+using Rows = std::vector<Row, UninitializedLargeAllocator<Row>>;
+using Bytes = std::vector<char, UninitializedLargeAllocator<char>>;
 
 // In Row::second: the word's place among its ties needs ICU. Larger than any weight prefix, so
 // such rows first follow the ASCII rows of their count.
@@ -83,14 +83,17 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
         const auto [begin, end] = Part(candidates, part, parts);
         chosen[part].reserve(end - begin);
         std::size_t bytes = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            const auto entry = static_cast<std::uint32_t>(filter ? i : entries[i]);
-            if (filter && !table.IsEntry(entry))
-                continue;
+        auto choose = [&](std::size_t entry, std::size_t length) {
             if (filtering && !filter->Passes(table.FoldedKey(entry)))
-                continue;
-            chosen[part].push_back(entry);
-            bytes += sizeof(std::uint32_t) + table.Length(entry);
+                return;
+            chosen[part].push_back(static_cast<std::uint32_t>(entry));
+            bytes += sizeof(std::uint32_t) + length;
+        };
+        if (filter) {
+            table.ForEachEntry(begin, end, choose);
+        } else {
+            for (std::size_t i = begin; i < end; ++i)
+                choose(entries[i], table.Length(entries[i]));
         }
         spellings[part].resize(bytes);
     });
@@ -113,77 +116,128 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
             table.Spell(entry, out + sizeof length);
             // Phrases often share their first nine characters ("one of the"): the next nine
             // are weighed here, where the word is at hand, rather than among the ties.
-            const bool ascii = collation.HasAsciiWeights() && IsAscii(folded);
-            rows[row++] = ascii ? Row{~table.Count(entry), ~collation.AsciiPrefix(folded) & ~kByIcu,
-                                      ~collation.AsciiPrefix(folded, 9) & ~kByIcu, out}
-                                : Row{~table.Count(entry), kByIcu, 0, out};
+            if (collation.HasAsciiWeights() && IsAscii(folded)) {
+                const auto [prefix, next] = collation.AsciiPrefixes(folded);
+                rows[row++] = Row{~table.Count(entry), ~prefix & ~kByIcu, ~next & ~kByIcu, out};
+            } else {
+                rows[row++] = Row{~table.Count(entry), kByIcu, 0, out};
+            }
             out += sizeof length + length;
         }
     });
 }
 
-// Sorts [begin, end) by (first, second, third), in place: a radix sort from the highest bit in
-// which the keys differ, a byte at a time (American flag sort), with std::sort for small ranges.
-// Most keys share their high bits (counts are small; phrases share their first letters), which
-// comparisons would look at again and again; the order of equal keys is left as it comes.
-void RadixSortRows(Row* begin, Row* end) {
-    constexpr std::ptrdiff_t kSmall = 64;
-    if (end - begin <= kSmall)
-        return std::sort(begin, end, RowLess);
-    std::uint64_t differ[3] = {0, 0, 0};
-    for (const Row* row = begin; row != end; ++row) {
-        differ[0] |= row->first ^ begin->first;
-        differ[1] |= row->second ^ begin->second;
-        differ[2] |= row->third ^ begin->third;
-    }
-    const std::size_t key = differ[0] != 0 ? 0 : differ[1] != 0 ? 1 : 2;
-    if (differ[key] == 0)
-        return;
-    const std::uint64_t Row::*const field = key == 0   ? &Row::first
-                                            : key == 1 ? &Row::second
-                                                       : &Row::third;
-    const int top = 63 - __builtin_clzll(differ[key]);
-    const int shift = std::max(0, top - 7);
-    auto digit = [&](const Row& row) {
-        return static_cast<unsigned>((row.*field >> shift) & 0xFF);
-    };
-    std::size_t counts[256] = {};
-    for (const Row* row = begin; row != end; ++row)
-        ++counts[digit(*row)];
-    Row* starts[257];
-    Row* next[256];
-    starts[0] = begin;
-    for (unsigned b = 0; b < 256; ++b) {
-        starts[b + 1] = starts[b] + counts[b];
-        next[b] = starts[b];
-    }
-    // Each row is swapped into the next free place of its bucket until the place holds a row of
-    // the bucket it is in.
-    for (unsigned b = 0; b < 256; ++b) {
-        while (next[b] != starts[b + 1]) {
-            Row row = *next[b];
-            for (unsigned d = digit(row); d != b; d = digit(row))
-                std::swap(row, *next[d]++);
-            *next[b]++ = row;
-        }
-    }
-    for (unsigned b = 0; b < 256; ++b) {
-        if (starts[b + 1] - starts[b] > 1)
-            RadixSortRows(starts[b], starts[b + 1]);
-    }
-}
+// Where a step of the radix sort of rows looks: a row's count, or the weights of characters of
+// its weight prefixes (`second`, then `third`), whole characters of seven bits (see AsciiPrefix:
+// character k is in bits 56 - 7k to 62 - 7k).
+struct SortPlace {
+    int key = 0;        // 0: the count, 1: second, 2: third, 3: nothing left
+    int character = 0;  // the first character of the step, in `second` or `third`
+};
 
-void RadixSortRows(Rows::iterator begin, Rows::iterator end) {
-    if (begin != end)
-        RadixSortRows(&*begin, &*begin + (end - begin));
+constexpr int kPrefixCharacters = 9;
+// Counts from this one on are one bucket, ordered by comparison: few rows have them.
+constexpr std::uint64_t kLargeCount = 255;
+
+// Sorts the `size` rows at `rows` by (first, second, third) from `place` on (what comes before
+// it is equal), with as many rows of room at `other`: a radix sort from the most significant
+// digit, each step spreading a range over its buckets into the other place in a pass of reading
+// and one of writing, and the buckets sorted from there; small ranges, and the rows of large
+// counts, are sorted by comparison. Counts below kLargeCount are told apart in one step (most
+// rows have one of a few small counts), and the weights of one or two characters at a time
+// (phrases share their first letters). The sorted rows end at `rows`, or at `other` when
+// `to_other`. The order of equal keys is left as it comes.
+void SortRowsFrom(Row* rows, std::size_t size, Row* other, bool to_other, SortPlace place) {
+    constexpr std::size_t kSmall = 64;
+    constexpr std::size_t kTwoCharacters = std::size_t{1} << 10;
+    auto finish = [&] {
+        if (to_other)
+            std::copy(rows, rows + size, other);
+    };
+    if (size <= kSmall) {
+        std::sort(rows, rows + size, RowLess);
+        return finish();
+    }
+    std::vector<std::size_t> counts;
+    for (;;) {
+        if (place.key == 3)
+            return finish();
+        // The digit of the step: the row's bucket; and where the next step looks.
+        unsigned buckets = 0;
+        SortPlace next = place;
+        const std::uint64_t Row::*field = place.key == 1 ? &Row::second : &Row::third;
+        int shift = 0;
+        if (place.key == 0) {
+            buckets = kLargeCount + 1;
+            next = SortPlace{1, 0};
+        } else if (place.key == 1 && place.character == 0) {
+            // With the top bit, kByIcu.
+            buckets = 256;
+            shift = 56;
+            next = SortPlace{1, 1};
+        } else {
+            const int characters =
+                size > kTwoCharacters && place.character + 1 < kPrefixCharacters ? 2 : 1;
+            buckets = 1u << (7 * characters);
+            shift = 56 - 7 * (place.character + characters - 1);
+            next.character += characters;
+            if (next.character == kPrefixCharacters)
+                next = SortPlace{place.key + 1, 0};
+        }
+        const std::uint64_t mask = buckets - 1;
+        auto digit = [&](const Row& row) -> unsigned {
+            if (place.key == 0) {
+                const std::uint64_t count = CountOf(row);
+                return count >= kLargeCount ? 0u : static_cast<unsigned>(kLargeCount - count);
+            }
+            return static_cast<unsigned>((row.*field >> shift) & mask);
+        };
+        counts.assign(buckets, 0);
+        for (const Row* row = rows; row != rows + size; ++row)
+            ++counts[digit(*row)];
+        if (counts[digit(*rows)] == size) {
+            // All rows share the digit.
+            if (place.key == 0 && digit(*rows) == 0) {
+                std::sort(rows, rows + size, RowLess);
+                return finish();
+            }
+            place = next;
+            continue;
+        }
+        std::vector<Row*> starts(buckets);
+        Row* start = other;
+        for (unsigned b = 0; b < buckets; ++b) {
+            starts[b] = start;
+            start += counts[b];
+        }
+        std::vector<Row*> ends = starts;
+        for (const Row* row = rows; row != rows + size; ++row)
+            *ends[digit(*row)]++ = *row;
+        for (unsigned b = 0; b < buckets; ++b) {
+            if (counts[b] == 0)
+                continue;
+            Row* const back = rows + (starts[b] - other);
+            if (place.key == 0 && b == 0) {
+                std::sort(starts[b], ends[b], RowLess);
+                if (!to_other)
+                    std::copy(starts[b], ends[b], back);
+                continue;
+            }
+            SortRowsFrom(starts[b], counts[b], back, !to_other, next);
+        }
+        return;
+    }
 }
 
 // Sorts by (first, second): the rows are split around keys sampled from them into one bucket
 // per thread, in place, and each thread sorts a bucket.
 void SortRows(Rows& rows, unsigned threads) {
+    if (rows.empty())
+        return;
+    Rows scratch(rows.size());
     const unsigned parts = ThreadsFor(rows.size(), threads);
     if (parts == 1)
-        return RadixSortRows(rows.begin(), rows.end());
+        return SortRowsFrom(rows.data(), rows.size(), scratch.data(), false, SortPlace{});
     constexpr std::size_t kSample = 1024;
     std::vector<Row> sample;
     for (std::size_t k = 0; k < kSample; ++k)
@@ -196,7 +250,11 @@ void SortRows(Rows& rows, unsigned threads) {
                                         [&](const Row& row) { return RowLess(row, splitter); }));
     }
     bounds.push_back(rows.end());
-    RunOnThreads(parts, [&](unsigned part) { RadixSortRows(bounds[part], bounds[part + 1]); });
+    RunOnThreads(parts, [&](unsigned part) {
+        const std::size_t begin = static_cast<std::size_t>(bounds[part] - rows.begin());
+        const std::size_t end = static_cast<std::size_t>(bounds[part + 1] - rows.begin());
+        SortRowsFrom(rows.data() + begin, end - begin, scratch.data() + begin, false, SortPlace{});
+    });
 }
 
 // Puts in order the runs of ASCII rows whose counts and both weight prefixes are equal:
@@ -524,11 +582,23 @@ Ranking::Ranking(const WordTable& table, std::span<const std::uint32_t> entries,
                  const Collation& collation, unsigned threads)
     : Ranking(table, nullptr, entries, collation, threads) {}
 
+Ranking::Ranking(WordTable&& table, const WordFilter& filter, const Collation& collation,
+                 unsigned threads) {
+    threads = ThreadsOrMachine(threads);
+    MakeRows(table, &filter, {}, collation, threads, rows_, spellings_);
+    table = WordTable();
+    Order(collation, threads);
+}
+
 Ranking::Ranking(const WordTable& table, const WordFilter* filter,
                  std::span<const std::uint32_t> entries, const Collation& collation,
                  unsigned threads) {
     threads = ThreadsOrMachine(threads);
     MakeRows(table, filter, entries, collation, threads, rows_, spellings_);
+    Order(collation, threads);
+}
+
+void Ranking::Order(const Collation& collation, unsigned threads) {
     SortRows(rows_, threads);
     if (collation.HasAsciiWeights())
         OrderPrefixTies(rows_, collation, threads);
@@ -544,7 +614,7 @@ std::uint64_t Ranking::Count(std::size_t index) const {
 }
 
 std::string_view FormattedRanking::View() const {
-    return std::string_view(bytes_.data(), bytes_.size());
+    return std::string_view(bytes_.Data(), bytes_.Size());
 }
 
 std::uint64_t Ranking::TotalCount() const {
@@ -589,10 +659,10 @@ FormattedRanking Ranking::Format(std::string_view separator, std::span<const Col
     for (const std::string& text : texts)
         size += text.size();
     FormattedRanking formatted;
-    formatted.bytes_.reserve(size);
-    formatted.bytes_.insert(formatted.bytes_.end(), header.begin(), header.end());
+    formatted.bytes_.Resize(size);
+    char* out = std::copy(header.begin(), header.end(), formatted.bytes_.Data());
     for (const std::string& text : texts)
-        formatted.bytes_.insert(formatted.bytes_.end(), text.begin(), text.end());
+        out = std::copy(text.begin(), text.end(), out);
     return formatted;
 }
 
@@ -602,19 +672,23 @@ FormattedRanking Ranking::Format(std::string_view separator, unsigned threads) c
     header += "Frequency";
     header += separator;
     header += "Rank\r\n";
-    // Each thread formats a part of the rows into its own place of one buffer of the exact size.
+    // Each thread measures a part of the rows, and then formats it into its own place of one
+    // buffer of the exact size.
     const unsigned parts = ThreadsFor(rows_.size(), ThreadsOrMachine(threads));
-    std::vector<std::size_t> starts(parts + 1, header.size());
-    for (unsigned part = 0; part < parts; ++part) {
-        const auto [begin, end] = Part(rows_.size(), part, parts);
-        starts[part + 1] = starts[part] + FormattedSize(rows_, begin, end, separator);
-    }
-    FormattedRanking text;
-    text.bytes_.resize(starts[parts]);
-    std::copy(header.begin(), header.end(), text.bytes_.begin());
+    std::vector<std::size_t> sizes(parts);
     RunOnThreads(parts, [&](unsigned part) {
         const auto [begin, end] = Part(rows_.size(), part, parts);
-        FormatRows(rows_, begin, end, separator, text.bytes_.data() + starts[part]);
+        sizes[part] = FormattedSize(rows_, begin, end, separator);
+    });
+    std::vector<std::size_t> starts(parts + 1, header.size());
+    for (unsigned part = 0; part < parts; ++part)
+        starts[part + 1] = starts[part] + sizes[part];
+    FormattedRanking text;
+    text.bytes_.Resize(starts[parts]);
+    std::copy(header.begin(), header.end(), text.bytes_.Data());
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto [begin, end] = Part(rows_.size(), part, parts);
+        FormatRows(rows_, begin, end, separator, text.bytes_.Data() + starts[part]);
     });
     return text;
 }

@@ -34,7 +34,7 @@ class FormattedRanking {
 
   private:
     friend class Ranking;
-    std::vector<char, LargeAllocator<char>> bytes_;
+    LargeBytes bytes_;
 };
 
 // The rows of the results table in rank order: descending count, equal counts in reverse
@@ -47,6 +47,10 @@ class Ranking {
     // The entries of `table` whose words pass `filter`. The work is spread over `threads`
     // threads (0: MachineThreads()) where there is enough of it.
     Ranking(const WordTable& table, const WordFilter& filter, const Collation& collation,
+            unsigned threads = 0);
+
+    // The same, freeing the table as soon as its rows are made: the sorting reuses its memory.
+    Ranking(WordTable&& table, const WordFilter& filter, const Collation& collation,
             unsigned threads = 0);
 
     // One row for each entry number in `entries` (numbers of entries of `table`), each time it
@@ -92,8 +96,12 @@ class Ranking {
     Ranking(const WordTable& table, const WordFilter* filter,
             std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads);
 
-    std::vector<Row, LargeAllocator<Row>> rows_;
-    std::vector<std::vector<char, LargeAllocator<char>>> spellings_;  // what rows point into
+    // Puts the rows in rank order.
+    void Order(const Collation& collation, unsigned threads);
+
+    // Both are made at their size and then written whole: their memory is not cleared first.
+    std::vector<Row, UninitializedLargeAllocator<Row>> rows_;
+    std::vector<std::vector<char, UninitializedLargeAllocator<char>>> spellings_;  // rows point in
 };
 
 // Writes `ranking` into the results grid: the header row "Word", "Frequency", "Rank", then its

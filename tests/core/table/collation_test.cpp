@@ -158,6 +158,8 @@ TEST(CollationTest, AsciiWeightsOrderAsIcuDoes) {
             SCOPED_TRACE(testing::PrintToString(a) + " " + testing::PrintToString(b));
             const int icu = Sign(collation.Compare(a, b));
             ASSERT_EQ(Sign(collation.CompareAscii(a, b)), icu);
+            ASSERT_EQ(collation.AsciiPrefixes(a),
+                      std::make_pair(collation.AsciiPrefix(a), collation.AsciiPrefix(a, 9)));
             if (collation.AsciiPrefix(a) != collation.AsciiPrefix(b)) {
                 ASSERT_EQ(collation.AsciiPrefix(a) < collation.AsciiPrefix(b) ? -1 : 1, icu);
             } else if (collation.AsciiPrefix(a, 9) != collation.AsciiPrefix(b, 9)) {
