@@ -210,13 +210,15 @@ std::uint64_t Collation::AsciiPrefix(std::string_view word, unsigned skip) const
 
 std::pair<std::uint64_t, std::uint64_t> Collation::AsciiPrefixes(std::string_view word) const {
     std::uint64_t prefixes[2] = {0, 0};
-    int taken = 0;
-    for (std::size_t i = 0; i < word.size() && taken < 18; ++i) {
-        const std::uint8_t weight = weights_[static_cast<unsigned char>(word[i]) & 0x7f];
-        if (weight == 0)
-            continue;
-        prefixes[taken / 9] |= std::uint64_t{weight} << (56 - 7 * (taken % 9));
-        ++taken;
+    std::size_t i = 0;
+    for (std::uint64_t& prefix : prefixes) {
+        for (int shift = 56; i < word.size() && shift >= 0; ++i) {
+            const std::uint8_t weight = weights_[static_cast<unsigned char>(word[i]) & 0x7f];
+            if (weight == 0)
+                continue;
+            prefix |= std::uint64_t{weight} << shift;
+            shift -= 7;
+        }
     }
     return {prefixes[0], prefixes[1]};
 }

@@ -139,22 +139,71 @@ constexpr int kPrefixCharacters = 9;
 // Counts from this one on are one bucket, ordered by comparison: few rows have them.
 constexpr std::uint64_t kLargeCount = 255;
 
+// One step of the radix sort of a range of rows at `place`: its buckets, the bucket of a row, and
+// where the next step looks. Counts below kLargeCount are told apart in one step (most rows have
+// one of a few small counts), larger ones make one bucket sorted by comparison (few rows have
+// them); the weights of one character, or of two in larger ranges (phrases share their first
+// letters), make the others.
+class SortStep {
+  public:
+    SortStep(SortPlace place, std::size_t size) : place_(place), next_(place) {
+        constexpr std::size_t kTwoCharacters = std::size_t{1} << 10;
+        field_ = place.key == 1 ? &Row::second : &Row::third;
+        if (place.key == 0) {
+            buckets_ = kLargeCount + 1;
+            next_ = SortPlace{1, 0};
+        } else if (place.key == 1 && place.character == 0) {
+            // With the top bit, kByIcu.
+            buckets_ = 256;
+            shift_ = 56;
+            next_ = SortPlace{1, 1};
+        } else {
+            const int characters =
+                size > kTwoCharacters && place.character + 1 < kPrefixCharacters ? 2 : 1;
+            buckets_ = 1u << (7 * characters);
+            shift_ = 56 - 7 * (place.character + characters - 1);
+            next_.character += characters;
+            if (next_.character == kPrefixCharacters)
+                next_ = SortPlace{place.key + 1, 0};
+        }
+    }
+
+    unsigned Buckets() const { return buckets_; }
+    SortPlace Next() const { return next_; }
+
+    unsigned Bucket(const Row& row) const {
+        if (place_.key == 0) {
+            const std::uint64_t count = CountOf(row);
+            return count >= kLargeCount ? 0u : static_cast<unsigned>(kLargeCount - count);
+        }
+        return static_cast<unsigned>((row.*field_ >> shift_) & (buckets_ - 1));
+    }
+
+    // True for the bucket of the counts from kLargeCount on.
+    bool ByComparison(unsigned bucket) const { return place_.key == 0 && bucket == 0; }
+
+  private:
+    SortPlace place_;
+    SortPlace next_;
+    unsigned buckets_ = 0;
+    const std::uint64_t Row::*field_ = nullptr;
+    int shift_ = 0;
+};
+
 // Sorts the `size` rows at `rows` by (first, second, third) from `place` on (what comes before
 // it is equal), with as many rows of room at `other`: a radix sort from the most significant
 // digit, each step spreading a range over its buckets into the other place in a pass of reading
-// and one of writing, and the buckets sorted from there; small ranges, and the rows of large
-// counts, are sorted by comparison. Counts below kLargeCount are told apart in one step (most
-// rows have one of a few small counts), and the weights of one or two characters at a time
-// (phrases share their first letters). The sorted rows end at `rows`, or at `other` when
-// `to_other`. The order of equal keys is left as it comes.
-void SortRowsFrom(Row* rows, std::size_t size, Row* other, bool to_other, SortPlace place) {
+// and one of writing, and the buckets sorted from there; small ranges are sorted by comparison.
+// The sorted rows end at `rows`, or at `other` when `to_other`. The order of equal keys is left
+// as it comes.
+void SortRowsFrom(Row* rows, std::size_t size, Row* other, bool to_other, SortPlace place,
+                  bool by_comparison = false) {
     constexpr std::size_t kSmall = 64;
-    constexpr std::size_t kTwoCharacters = std::size_t{1} << 10;
     auto finish = [&] {
         if (to_other)
             std::copy(rows, rows + size, other);
     };
-    if (size <= kSmall) {
+    if (size <= kSmall || by_comparison) {
         std::sort(rows, rows + size, RowLess);
         return finish();
     }
@@ -162,75 +211,85 @@ void SortRowsFrom(Row* rows, std::size_t size, Row* other, bool to_other, SortPl
     for (;;) {
         if (place.key == 3)
             return finish();
-        // The digit of the step: the row's bucket; and where the next step looks.
-        unsigned buckets = 0;
-        SortPlace next = place;
-        const std::uint64_t Row::*field = place.key == 1 ? &Row::second : &Row::third;
-        int shift = 0;
-        if (place.key == 0) {
-            buckets = kLargeCount + 1;
-            next = SortPlace{1, 0};
-        } else if (place.key == 1 && place.character == 0) {
-            // With the top bit, kByIcu.
-            buckets = 256;
-            shift = 56;
-            next = SortPlace{1, 1};
-        } else {
-            const int characters =
-                size > kTwoCharacters && place.character + 1 < kPrefixCharacters ? 2 : 1;
-            buckets = 1u << (7 * characters);
-            shift = 56 - 7 * (place.character + characters - 1);
-            next.character += characters;
-            if (next.character == kPrefixCharacters)
-                next = SortPlace{place.key + 1, 0};
-        }
-        const std::uint64_t mask = buckets - 1;
-        auto digit = [&](const Row& row) -> unsigned {
-            if (place.key == 0) {
-                const std::uint64_t count = CountOf(row);
-                return count >= kLargeCount ? 0u : static_cast<unsigned>(kLargeCount - count);
-            }
-            return static_cast<unsigned>((row.*field >> shift) & mask);
-        };
-        counts.assign(buckets, 0);
+        const SortStep step(place, size);
+        counts.assign(step.Buckets(), 0);
         for (const Row* row = rows; row != rows + size; ++row)
-            ++counts[digit(*row)];
-        if (counts[digit(*rows)] == size) {
-            // All rows share the digit.
-            if (place.key == 0 && digit(*rows) == 0) {
-                std::sort(rows, rows + size, RowLess);
-                return finish();
-            }
-            place = next;
+            ++counts[step.Bucket(*row)];
+        const unsigned shared = step.Bucket(*rows);
+        if (counts[shared] == size) {
+            if (step.ByComparison(shared))
+                return SortRowsFrom(rows, size, other, to_other, place, true);
+            place = step.Next();
             continue;
         }
-        std::vector<Row*> starts(buckets);
+        std::vector<Row*> ends(step.Buckets());
         Row* start = other;
-        for (unsigned b = 0; b < buckets; ++b) {
-            starts[b] = start;
+        for (unsigned b = 0; b < step.Buckets(); ++b) {
+            ends[b] = start;
             start += counts[b];
         }
-        std::vector<Row*> ends = starts;
         for (const Row* row = rows; row != rows + size; ++row)
-            *ends[digit(*row)]++ = *row;
-        for (unsigned b = 0; b < buckets; ++b) {
+            *ends[step.Bucket(*row)]++ = *row;
+        for (unsigned b = 0; b < step.Buckets(); ++b) {
             if (counts[b] == 0)
                 continue;
-            Row* const back = rows + (starts[b] - other);
-            if (place.key == 0 && b == 0) {
-                std::sort(starts[b], ends[b], RowLess);
-                if (!to_other)
-                    std::copy(starts[b], ends[b], back);
-                continue;
-            }
-            SortRowsFrom(starts[b], counts[b], back, !to_other, next);
+            Row* const bucket = ends[b] - counts[b];
+            SortRowsFrom(bucket, counts[b], rows + (bucket - other), !to_other, step.Next(),
+                         step.ByComparison(b));
         }
         return;
     }
 }
 
-// Sorts by (first, second): the rows are split around keys sampled from them into one bucket
-// per thread, in place, and each thread sorts a bucket.
+// A range for SortRowsFrom, with its arguments.
+struct SortJob {
+    Row* rows;
+    std::size_t size;
+    Row* other;
+    bool to_other;
+    SortPlace place;
+    bool by_comparison;
+};
+
+// The first step of SortRowsFrom for `job` on `threads` threads, each counting and moving a part
+// of the rows; adds a job for each bucket to `jobs`.
+void SpreadOnThreads(const SortJob& job, unsigned threads, std::vector<SortJob>& jobs) {
+    const SortStep step(job.place, job.size);
+    const unsigned buckets = step.Buckets();
+    std::vector<std::vector<std::size_t>> counts(threads, std::vector<std::size_t>(buckets, 0));
+    auto part = [&](unsigned t) {
+        return std::pair<Row*, Row*>(job.rows + job.size * t / threads,
+                                     job.rows + job.size * (t + 1) / threads);
+    };
+    RunOnThreads(threads, [&](unsigned t) {
+        for (auto [row, end] = part(t); row != end; ++row)
+            ++counts[t][step.Bucket(*row)];
+    });
+    // Bucket b holds the rows of part 0 with its digit, then those of part 1, and so on.
+    std::vector<std::vector<Row*>> places(threads, std::vector<Row*>(buckets));
+    Row* start = job.other;
+    for (unsigned b = 0; b < buckets; ++b) {
+        Row* const bucket = start;
+        for (unsigned t = 0; t < threads; ++t) {
+            places[t][b] = start;
+            start += counts[t][b];
+        }
+        const auto size = static_cast<std::size_t>(start - bucket);
+        if (size > 0) {
+            jobs.push_back(SortJob{bucket, size, job.rows + (bucket - job.other), !job.to_other,
+                                   step.Next(), step.ByComparison(b)});
+        }
+    }
+    RunOnThreads(threads, [&](unsigned t) {
+        for (auto [row, end] = part(t); row != end; ++row)
+            *places[t][step.Bucket(*row)]++ = *row;
+    });
+}
+
+// Sorts by (first, second, third) on `threads` threads: the first steps of the radix sort spread
+// the rows on all threads (those of the counts, and then of the first character of the buckets
+// that hold a large part of the rows, as the rows of count 1 most often do), and each thread then
+// takes the largest bucket left to sort.
 void SortRows(Rows& rows, unsigned threads) {
     if (rows.empty())
         return;
@@ -238,22 +297,25 @@ void SortRows(Rows& rows, unsigned threads) {
     const unsigned parts = ThreadsFor(rows.size(), threads);
     if (parts == 1)
         return SortRowsFrom(rows.data(), rows.size(), scratch.data(), false, SortPlace{});
-    constexpr std::size_t kSample = 1024;
-    std::vector<Row> sample;
-    for (std::size_t k = 0; k < kSample; ++k)
-        sample.push_back(rows[k * rows.size() / kSample]);
-    std::sort(sample.begin(), sample.end(), RowLess);
-    std::vector<Rows::iterator> bounds{rows.begin()};
-    for (unsigned part = 1; part < parts; ++part) {
-        const Row splitter = sample[part * kSample / parts];
-        bounds.push_back(std::partition(bounds.back(), rows.end(),
-                                        [&](const Row& row) { return RowLess(row, splitter); }));
+    std::vector<SortJob> spread;
+    SpreadOnThreads(SortJob{rows.data(), rows.size(), scratch.data(), false, SortPlace{}, false},
+                    parts, spread);
+    std::vector<SortJob> jobs;
+    for (const SortJob& job : spread) {
+        if (!job.by_comparison && job.size > rows.size() / 4) {
+            SpreadOnThreads(job, parts, jobs);
+        } else {
+            jobs.push_back(job);
+        }
     }
-    bounds.push_back(rows.end());
-    RunOnThreads(parts, [&](unsigned part) {
-        const std::size_t begin = static_cast<std::size_t>(bounds[part] - rows.begin());
-        const std::size_t end = static_cast<std::size_t>(bounds[part + 1] - rows.begin());
-        SortRowsFrom(rows.data() + begin, end - begin, scratch.data() + begin, false, SortPlace{});
+    std::sort(jobs.begin(), jobs.end(),
+              [](const SortJob& a, const SortJob& b) { return a.size > b.size; });
+    std::atomic<std::size_t> next{0};
+    RunOnThreads(parts, [&](unsigned) {
+        for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+            const SortJob& job = jobs[j];
+            SortRowsFrom(job.rows, job.size, job.other, job.to_other, job.place, job.by_comparison);
+        }
     });
 }
 
@@ -377,90 +439,113 @@ std::vector<TieGroup> IcuGroups(const Rows& rows) {
     return groups;
 }
 
-// Puts the rows of one group in order: the ICU rows by their sort keys (each key made once),
-// then each of them placed among the ASCII rows by a binary search with ICU comparisons (few:
-// ASCII words are the most, and most groups have few others).
-class GroupOrderer {
-  public:
-    explicit GroupOrderer(const Collation& collation) : collation_(collation) {}
-
-    void Order(Rows& rows, const TieGroup& group) {
-        keyed_.clear();
-        for (std::size_t i = group.icu_begin; i < group.end; ++i)
-            keyed_.push_back(KeyedRow{rows[i], 0, {}});
-        if (keyed_.size() > 1) {
-            keys_.clear();
-            ends_.clear();
-            for (const KeyedRow& keyed : keyed_) {
-                collation_.AppendSortKey(WordOf(keyed.row), keys_);
-                ends_.push_back(keys_.size());
-            }
-            std::size_t offset = 0;
-            for (std::size_t k = 0; k < keyed_.size(); ++k) {
-                keyed_[k].key = std::string_view(keys_).substr(offset, ends_[k] - offset);
-                keyed_[k].key_prefix = BigEndianPrefix(keyed_[k].key);
-                offset = ends_[k];
-            }
-            std::sort(keyed_.begin(), keyed_.end(), KeyedBefore);
-        }
-        MergeIntoAscii(rows, group);
-    }
-
-  private:
-    // The ASCII rows are in order at the group's start and the ICU rows' places after them are
-    // free: the merge fills the group from its end.
-    void MergeIntoAscii(Rows& rows, const TieGroup& group) {
-        places_.clear();
-        std::size_t from = group.begin;
-        for (const KeyedRow& keyed : keyed_) {
-            // The ASCII rows that come before this one form a prefix of what is left.
-            const std::string_view word = WordOf(keyed.row);
-            auto first_after = std::partition_point(
-                rows.begin() + static_cast<std::ptrdiff_t>(from),
-                rows.begin() + static_cast<std::ptrdiff_t>(group.icu_begin), [&](const Row& ascii) {
-                    const int c = collation_.Compare(WordOf(ascii), word);
-                    return c != 0 ? c > 0 : WordOf(ascii) > word;
-                });
-            from = static_cast<std::size_t>(first_after - rows.begin());
-            places_.push_back(from);
-        }
-        std::size_t write = group.end;
-        std::size_t ascii_end = group.icu_begin;
-        for (std::size_t k = keyed_.size(); k-- > 0;) {
-            const std::size_t place = places_[k];
-            std::move_backward(rows.begin() + static_cast<std::ptrdiff_t>(place),
-                               rows.begin() + static_cast<std::ptrdiff_t>(ascii_end),
-                               rows.begin() + static_cast<std::ptrdiff_t>(write));
-            write -= ascii_end - place;
-            ascii_end = place;
-            rows[--write] = keyed_[k].row;
-        }
-    }
-
-    const Collation& collation_;
-    std::string keys_;
-    std::vector<std::size_t> ends_;
-    std::vector<KeyedRow> keyed_;
-    std::vector<std::size_t> places_;
+// The ICU rows of one group, sorted by their sort keys (each key made once), and the place of
+// each among the group's ASCII rows.
+struct GroupWork {
+    TieGroup group;
+    std::vector<KeyedRow> keyed;
+    std::string keys;  // what keyed[k].key views
+    std::vector<std::size_t> places;
 };
 
-// Orders the groups on the threads, the largest groups first, each thread taking the next.
+void SortIcuRows(const Rows& rows, const Collation& collation, GroupWork& work) {
+    const TieGroup& group = work.group;
+    for (std::size_t i = group.icu_begin; i < group.end; ++i)
+        work.keyed.push_back(KeyedRow{rows[i], 0, {}});
+    work.places.resize(work.keyed.size());
+    if (work.keyed.size() < 2)
+        return;
+    std::vector<std::size_t> ends;
+    for (const KeyedRow& keyed : work.keyed) {
+        collation.AppendSortKey(WordOf(keyed.row), work.keys);
+        ends.push_back(work.keys.size());
+    }
+    std::size_t offset = 0;
+    for (std::size_t k = 0; k < work.keyed.size(); ++k) {
+        work.keyed[k].key = std::string_view(work.keys).substr(offset, ends[k] - offset);
+        work.keyed[k].key_prefix = BigEndianPrefix(work.keyed[k].key);
+        offset = ends[k];
+    }
+    std::sort(work.keyed.begin(), work.keyed.end(), KeyedBefore);
+}
+
+// Finds the places of ICU rows [first, last) of `work` among the group's ASCII rows, which are in
+// order at the group's start: by a binary search with ICU comparisons (few: ASCII words are the
+// most, and most groups have few others). The ASCII rows before a row come before the next.
+void PlaceIcuRows(const Rows& rows, const Collation& collation, GroupWork& work, std::size_t first,
+                  std::size_t last) {
+    std::size_t from = work.group.begin;
+    for (std::size_t k = first; k < last; ++k) {
+        const std::string_view word = WordOf(work.keyed[k].row);
+        auto first_after =
+            std::partition_point(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                                 rows.begin() + static_cast<std::ptrdiff_t>(work.group.icu_begin),
+                                 [&](const Row& ascii) {
+                                     const int c = collation.Compare(WordOf(ascii), word);
+                                     return c != 0 ? c > 0 : WordOf(ascii) > word;
+                                 });
+        from = static_cast<std::size_t>(first_after - rows.begin());
+        work.places[k] = from;
+    }
+}
+
+// Puts each ICU row at its place: the ASCII rows are in order at the group's start and the ICU
+// rows' places after them are free, so the merge fills the group from its end.
+void MergeIcuRows(Rows& rows, const GroupWork& work) {
+    std::size_t write = work.group.end;
+    std::size_t ascii_end = work.group.icu_begin;
+    for (std::size_t k = work.keyed.size(); k-- > 0;) {
+        const std::size_t place = work.places[k];
+        std::move_backward(rows.begin() + static_cast<std::ptrdiff_t>(place),
+                           rows.begin() + static_cast<std::ptrdiff_t>(ascii_end),
+                           rows.begin() + static_cast<std::ptrdiff_t>(write));
+        write -= ascii_end - place;
+        ascii_end = place;
+        rows[--write] = work.keyed[k].row;
+    }
+}
+
+// Orders the groups on the threads: their ICU rows sorted, a group for each thread at a time;
+// then the places of the ICU rows found, a batch of rows at a time (a group may hold most of
+// them); then the rows merged, a group at a time.
 void OrderIcuGroups(Rows& rows, const Collation& collation, unsigned threads) {
     std::vector<TieGroup> groups = IcuGroups(rows);
     if (groups.empty())
         return;
-    std::sort(groups.begin(), groups.end(), [](const TieGroup& a, const TieGroup& b) {
-        return a.end - a.icu_begin > b.end - b.icu_begin;
-    });
+    std::vector<GroupWork> works(groups.size());
     std::size_t icu_rows = 0;
-    for (const TieGroup& group : groups)
-        icu_rows += group.end - group.icu_begin;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        works[g].group = groups[g];
+        icu_rows += groups[g].end - groups[g].icu_begin;
+    }
     threads = static_cast<unsigned>(std::clamp<std::size_t>(icu_rows / 1024, 1, threads));
-    std::atomic<std::size_t> next{0};
+    constexpr std::size_t kBatch = 64;
+    struct Batch {
+        std::size_t work;
+        std::size_t first;
+        std::size_t last;
+    };
+    std::vector<Batch> batches;
+    for (std::size_t g = 0; g < works.size(); ++g) {
+        const std::size_t size = groups[g].end - groups[g].icu_begin;
+        for (std::size_t first = 0; first < size; first += kBatch)
+            batches.push_back(Batch{g, first, std::min(size, first + kBatch)});
+    }
+    std::atomic<std::size_t> next_sort{0};
+    std::atomic<std::size_t> next_batch{0};
+    std::atomic<std::size_t> next_merge{0};
     RunOnThreads(threads, [&](unsigned) {
-        GroupOrderer orderer(collation);
-        for (std::size_t g; (g = next.fetch_add(1)) < groups.size();)
-            orderer.Order(rows, groups[g]);
+        for (std::size_t g; (g = next_sort.fetch_add(1)) < works.size();)
+            SortIcuRows(rows, collation, works[g]);
+    });
+    RunOnThreads(threads, [&](unsigned) {
+        for (std::size_t b; (b = next_batch.fetch_add(1)) < batches.size();)
+            PlaceIcuRows(rows, collation, works[batches[b].work], batches[b].first,
+                         batches[b].last);
+    });
+    RunOnThreads(threads, [&](unsigned) {
+        for (std::size_t g; (g = next_merge.fetch_add(1)) < works.size();)
+            MergeIcuRows(rows, works[g]);
     });
 }
 
