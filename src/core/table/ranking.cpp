@@ -583,9 +583,10 @@ std::size_t FormattedSize(const Rows& rows, std::size_t begin, std::size_t end,
     return size;
 }
 
-// Writes rows [begin, end) as text at `out`; ranks follow the row numbers.
-void FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::string_view separator,
-                char* out) {
+// Writes rows [begin, end) as text at `out`; ranks follow the row numbers. Returns the end of
+// the text.
+char* FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::string_view separator,
+                 char* out) {
     for (std::size_t i = begin; i < end; ++i) {
         PrefetchSpelling(rows, i, end);
         const std::string_view word = WordOf(rows[i]);
@@ -597,6 +598,42 @@ void FormatRows(const Rows& rows, std::size_t begin, std::size_t end, std::strin
         *out++ = '\r';
         *out++ = '\n';
     }
+    return out;
+}
+
+// The same text, written from its end at `out_end` back, the last row first. Returns the start
+// of the text.
+char* FormatRowsBackward(const Rows& rows, std::size_t begin, std::size_t end,
+                         std::string_view separator, char* out_end) {
+    char* out = out_end;
+    char number[24];
+    auto put = [&](std::string_view bytes) {
+        out -= bytes.size();
+        std::copy(bytes.begin(), bytes.end(), out);
+    };
+    auto put_number = [&](std::uint64_t value) {
+        put(std::string_view(number, std::to_chars(number, number + sizeof number, value).ptr));
+    };
+    for (std::size_t i = end; i-- > begin;) {
+        if (i >= begin + kSpellingAhead)
+            __builtin_prefetch(rows[i - kSpellingAhead].spelled);
+        put("\r\n");
+        put_number(i + 1);
+        put(separator);
+        put_number(CountOf(rows[i]));
+        put(separator);
+        put(WordOf(rows[i]));
+    }
+    return out;
+}
+
+// The bytes of the ranks 1 to `rows` in decimal.
+std::size_t RankDigits(std::size_t rows) {
+    std::size_t digits = 0;
+    std::size_t low = 1;
+    for (std::size_t width = 1; low <= rows; ++width, low *= 10)
+        digits += (std::min(rows, low * 10 - 1) - low + 1) * width;
+    return digits;
 }
 
 // Writes rows [begin, end) with `columns` into `out`; `cumulative` is the sum of the counts of
@@ -757,9 +794,45 @@ FormattedRanking Ranking::Format(std::string_view separator, unsigned threads) c
     header += "Frequency";
     header += separator;
     header += "Rank\r\n";
+    const unsigned parts = ThreadsFor(rows_.size(), ThreadsOrMachine(threads));
+    FormattedRanking text;
+    if (parts == 2) {
+        // The size of the text needs no word but their lengths in all, which the spellings
+        // give: one thread writes the first half of the rows from the start, the other the
+        // second half from the end back.
+        std::size_t size = header.size() + RankDigits(rows_.size()) +
+                           rows_.size() * (2 * separator.size() + 2 - sizeof(std::uint32_t));
+        for (const auto& spellings : spellings_)
+            size += spellings.size();
+        std::size_t count_digits[2] = {0, 0};
+        RunOnThreads(2, [&](unsigned part) {
+            const auto [begin, end] = Part(rows_.size(), part, 2);
+            std::uint64_t count = 0;
+            std::size_t digits = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                if (CountOf(rows_[i]) != count) {
+                    count = CountOf(rows_[i]);
+                    digits = DecimalDigits(count);
+                }
+                count_digits[part] += digits;
+            }
+        });
+        text.bytes_.Resize(size + count_digits[0] + count_digits[1]);
+        std::copy(header.begin(), header.end(), text.bytes_.Data());
+        char* ends[2] = {nullptr, nullptr};
+        RunOnThreads(2, [&](unsigned part) {
+            const auto [begin, end] = Part(rows_.size(), part, 2);
+            ends[part] = part == 0 ? FormatRows(rows_, begin, end, separator,
+                                                text.bytes_.Data() + header.size())
+                                   : FormatRowsBackward(rows_, begin, end, separator,
+                                                        text.bytes_.Data() + text.bytes_.Size());
+        });
+        if (ends[0] != ends[1])
+            throw std::logic_error("the halves of a formatted ranking do not meet");
+        return text;
+    }
     // Each thread measures a part of the rows, and then formats it into its own place of one
     // buffer of the exact size.
-    const unsigned parts = ThreadsFor(rows_.size(), ThreadsOrMachine(threads));
     std::vector<std::size_t> sizes(parts);
     RunOnThreads(parts, [&](unsigned part) {
         const auto [begin, end] = Part(rows_.size(), part, parts);
@@ -768,7 +841,6 @@ FormattedRanking Ranking::Format(std::string_view separator, unsigned threads) c
     std::vector<std::size_t> starts(parts + 1, header.size());
     for (unsigned part = 0; part < parts; ++part)
         starts[part + 1] = starts[part] + sizes[part];
-    FormattedRanking text;
     text.bytes_.Resize(starts[parts]);
     std::copy(header.begin(), header.end(), text.bytes_.Data());
     RunOnThreads(parts, [&](unsigned part) {

@@ -75,12 +75,15 @@ std::map<std::string, Item> AddItems(WordTable& table, std::size_t size, unsigne
     return items;
 }
 
-// The results table as text: descending count, then descending sort key, then descending bytes.
-std::string ReferenceRanking(const std::map<std::string, Item>& items, const Collation& collation) {
+// The results table as text: descending count, then descending sort key, then descending bytes;
+// each item `times` times.
+std::string ReferenceRanking(const std::map<std::string, Item>& items, const Collation& collation,
+                             int times = 1) {
     std::vector<const Item*> rows;
     std::map<const Item*, std::string> keys;
     for (const auto& [folded, item] : items) {
-        rows.push_back(&item);
+        for (int n = 0; n < times; ++n)
+            rows.push_back(&item);
         keys[&item] = collation.SortKey(item.spelling);
     }
     std::sort(rows.begin(), rows.end(), [&](const Item* a, const Item* b) {
@@ -138,6 +141,26 @@ TEST(RankingTest, RanksLargeTablesByCountThenInReverseCollationOrder) {
                                       want),
                       "");
         }
+    }
+}
+
+// A Seek List that names each word twice ranks it twice, on two threads as on one.
+TEST(RankingTest, RanksEachListedEntryEachTimeItIsListed) {
+    const Collation collation("");
+    WordTable table;
+    const std::map<std::string, Item> items = AddItems(table, 20000, 5);
+    std::vector<std::uint32_t> entries;
+    table.ForEachEntry(0, table.End(), [&](std::size_t entry, std::size_t) {
+        entries.push_back(static_cast<std::uint32_t>(entry));
+        entries.push_back(static_cast<std::uint32_t>(entry));
+    });
+    const std::string want = ReferenceRanking(items, collation, 2);
+    for (unsigned threads : {1u, 2u}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(
+            FirstDifference(Ranking(table, entries, collation, threads).Format(";", threads).View(),
+                            want),
+            "");
     }
 }
 
