@@ -51,8 +51,18 @@ bool SameKey(const Row& a, const Row& b) {
     return a.first == b.first && a.second == b.second && a.third == b.third;
 }
 
+// Eight bytes at a time: words are read for every row.
 bool IsAscii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+    std::uint64_t bytes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text.data() + i, 8);
+        bytes |= eight;
+    }
+    for (; i < text.size(); ++i)
+        bytes |= static_cast<unsigned char>(text[i]);
+    return (bytes & 0x8080808080808080ull) == 0;
 }
 
 // Splits [0, size) into `parts` nearly equal ranges.
