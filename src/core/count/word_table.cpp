@@ -784,30 +784,49 @@ class WordTable::Impl {
 
     // A phrase longer than 16 bytes, folded and hashed, waiting for its slot as a Pending does.
     struct PendingLong {
+        // Phrases up to this long are put together in the inline bytes, longer ones in `bytes`.
+        static constexpr std::size_t kInline = 96;
+
         std::uint64_t hash = 0;
         std::size_t length = 0;
         TextPosition position = 0;
-        std::string bytes;  // the folded phrase (room rounded up to 16 bytes), then as spelled
+        // The folded phrase (room rounded up to 16 bytes), then as spelled, then 16 bytes of room
+        // (for words copied 16 bytes at a time, and for FoldLong).
+        alignas(16) char inline_bytes[2 * kInline + 16];
+        std::string bytes;
+        char* folded = inline_bytes;
 
-        const char* Folded() const { return bytes.data(); }
-        const char* Spelled() const { return bytes.data() + (length + 15) / 16 * 16; }
+        const char* Folded() const { return folded; }
+        const char* Spelled() const { return folded + (length + 15) / 16 * 16; }
 
         // Joins `words` of the chunk at `p` with one space each (`joined_length` bytes in all),
-        // and folds and hashes the phrase.
+        // and folds and hashes the phrase. 16 bytes from each word's start must be readable (the
+        // chunk's padding).
         template <class Word, std::size_t kWords>
         void Join(const char* p, const Word (&words)[kWords], std::size_t joined_length) {
             length = joined_length;
             const std::size_t room = (length + 15) / 16 * 16;
-            bytes.resize(room + length + 16);
-            char* spelled = bytes.data() + room;
+            if (length <= kInline) {
+                folded = inline_bytes;
+            } else {
+                bytes.resize(room + length + 16);
+                folded = bytes.data();
+            }
+            char* spelled = folded + room;
             std::size_t at = 0;
             for (std::size_t i = 0; i < kWords; ++i) {
-                std::memcpy(spelled + at, p + words[i].start, words[i].length);
+                // Most words are copied as one 16-byte block; the next word or the room after
+                // the phrase takes what lies past the word.
+                if (words[i].length <= 16) {
+                    std::memcpy(spelled + at, p + words[i].start, 16);
+                } else {
+                    std::memcpy(spelled + at, p + words[i].start, words[i].length);
+                }
                 at += words[i].length;
                 if (at < length)
                     spelled[at++] = ' ';
             }
-            hash = FoldLong(spelled, length, bytes.data());
+            hash = FoldLong(spelled, length, folded);
         }
     };
 
