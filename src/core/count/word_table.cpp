@@ -141,8 +141,13 @@ class WordTable::Impl {
         const std::size_t base = arena_.Size();
         arena_.Reserve(base + other.arena_.Size());
         arena_.Resize(base + other.arena_.Size());
-        if (other.arena_.Size() > 0)
-            std::memcpy(arena_.Data() + base, other.arena_.Data(), other.arena_.Size());
+        const std::size_t bytes = other.arena_.Size();
+        RunOnThreads(threads, [&](unsigned t) {
+            const std::size_t begin = bytes * t / threads;
+            const std::size_t end = bytes * (t + 1) / threads;
+            std::copy(other.arena_.Data() + begin, other.arena_.Data() + end,
+                      arena_.Data() + base + begin);
+        });
         // The words each thread added, apart in memory.
         struct alignas(64) Added {
             std::size_t words = 0;
@@ -416,12 +421,19 @@ class WordTable::Impl {
         return in;
     }
 
+    // Compares the folded keys of two longer words: those longer than 16 bytes 16 bytes at a time,
+    // as each is followed by at least as many readable bytes (an entry's by its spelling, a word
+    // on its way in by the room it was folded into).
+    static bool SameLongKey(const char* a, const char* b, std::size_t length) {
+        return length > 16 ? EqualInBlocks(a, b, length) : std::memcmp(a, b, length) == 0;
+    }
+
     bool Matches(const Entry& e, const Incoming& in) const {
         if (in.is_long) {
             return e.key[1] == (kLongMark | (in.hash & kLongHashBits)) &&
                    (e.count_case & ~kCountMask) == LengthField(in.length) &&
                    LongLength(e) == in.length &&
-                   std::memcmp(LongFolded(e), in.long_folded, in.length) == 0;
+                   SameLongKey(LongFolded(e), in.long_folded, in.length);
         }
         return e.key[0] == in.word.low && e.key[1] == in.word.high;
     }

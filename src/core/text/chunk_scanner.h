@@ -114,4 +114,24 @@ struct FoldedBlock {
 #endif
 }
 
+// True when the `length` bytes at `a` and `b` are equal, read 16 at a time: the length rounded up
+// to 16 must be readable at both (what lies past the length does not count).
+[[gnu::always_inline]] inline bool EqualInBlocks(const char* a, const char* b, std::size_t length) {
+    for (std::size_t done = 0; done < length; done += 16) {
+        const std::size_t bytes = length - done < 16 ? length - done : 16;
+#if QUORVANE_SSE2
+        const std::uint32_t within = (std::uint32_t{1} << bytes) - 1;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + done));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + done));
+        const auto equal = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        if ((equal & within) != within)
+            return false;
+#else
+        if (std::memcmp(a + done, b + done, bytes) != 0)
+            return false;
+#endif
+    }
+    return true;
+}
+
 }  // namespace quorvane

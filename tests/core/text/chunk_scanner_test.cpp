@@ -97,6 +97,30 @@ TEST(ChunkScannerTest, TellsTheFirstNonAsciiByteAndNulOrFF) {
     }
 }
 
+// Keys of every length around the blocks, equal or differing at their first byte, their last, or
+// a block's first or last; what lies past the length differs always and never counts.
+TEST(ChunkScannerTest, EqualInBlocksComparesTheBytesWithinTheLengthOnly) {
+    for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 100u}) {
+        const std::size_t room = (length + 15) / 16 * 16;
+        std::string a(room, 'x');
+        for (std::size_t i = 0; i < length; ++i)
+            a[i] = static_cast<char>('a' + i % 26);
+        std::string b = a;
+        for (std::size_t i = length; i < room; ++i)
+            b[i] = 'y';
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(EqualInBlocks(a.data(), b.data(), length));
+        for (std::size_t at : {std::size_t{0}, length - 1, std::size_t{15}, std::size_t{16},
+                               std::size_t{31}, std::size_t{32}}) {
+            if (at >= length)
+                continue;
+            std::string c = b;
+            c[at] = static_cast<char>(c[at] ^ 0x80);
+            EXPECT_FALSE(EqualInBlocks(a.data(), c.data(), length)) << at;
+        }
+    }
+}
+
 TEST(ChunkScannerTest, FoldBlockFoldsOnlyCapitalAsciiLettersWithinTheLength) {
     const std::string bytes = "AbZ@[`{\xC3\x89Q0123456789";  // bytes past 10 are not the word's
     const FoldedBlock block = FoldBlock(bytes.data(), 10);
