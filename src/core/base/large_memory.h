@@ -101,8 +101,7 @@ class LargeBytes {
 };
 
 // A LargeAllocator whose containers leave new elements default-initialised (of a trivial type:
-// uninitialised), for arrays that are written right after they are made, or cleared in parts on
-// several threads.
+// uninitialised), for arrays that are written whole right after they are made.
 template <class T>
 struct UninitializedLargeAllocator : LargeAllocator<T> {
     template <class U>

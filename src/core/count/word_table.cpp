@@ -512,23 +512,7 @@ class WordTable::Impl {
             Grow();
     }
 
-    void Grow() {
-        if (slots_.size() > (std::size_t{1} << 31))
-            throw std::length_error("too many distinct words");
-        Slots slots(LargeCapacity(slots_.size() * 2, sizeof(Entry)));
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t k = 0; k < slots_.size(); ++k) {
-            const Entry& e = slots_[k];
-            if (IsFree(e))
-                continue;
-            std::size_t i = HashOf(e) & mask;
-            while (!IsFree(slots[i]))
-                i = (i + 1) & mask;
-            slots[i] = e;
-        }
-        slots_ = std::move(slots);
-        mask_ = mask;
-    }
+    void Grow() { GrowTo(slots_.size() * 2, 1); }
 
     // Grows the table to `count` slots (a power of two) on `threads` threads.
     void GrowTo(std::size_t count, unsigned threads) {
@@ -897,8 +881,8 @@ class WordTable::Impl {
     Slots slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
-    // Longer words' records (see kLengthBytes). Claimed space that a merge on several threads
-    // left unused lies between them.
+    // Longer words' records (see kLengthBytes). After a merge on several threads, the other
+    // table's records of words this table held already lie unused between them.
     LargeBytes arena_;
     ChunkScan scan_;
     std::string spare_;
