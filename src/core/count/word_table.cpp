@@ -102,6 +102,7 @@ class WordTable::Impl {
                             Separators separators, unsigned phrase_words) {
         scan_.Scan(chunk, separators);
         ChunkCount counted{0, scan_.FirstNonAscii()};
+        holds_phrases_ = true;
         counted.words = CountPhrasesOfScan(chunk, lead, base, phrase_words, !scan_.HasNulOrFF());
         return counted;
     }
@@ -210,6 +211,7 @@ class WordTable::Impl {
     void Clear() {
         std::fill(slots_.begin(), slots_.end(), Entry{});
         size_ = 0;
+        holds_phrases_ = false;
         arena_.Clear();
     }
 
@@ -336,6 +338,8 @@ class WordTable::Impl {
     };
 
     static constexpr std::size_t kInitialSlots = 1024;
+    // A table of phrases grows fourfold up to this many slots (32 MiB).
+    static constexpr std::size_t kFourfoldBelow = std::size_t{1} << 20;
     // A merge of a table of fewer words is done on one thread.
     static constexpr std::size_t kMinPartedMerge = std::size_t{1} << 15;
     // A short word is counted this many words after its slot was fetched; the ring holds them.
@@ -512,7 +516,14 @@ class WordTable::Impl {
             Grow();
     }
 
-    void Grow() { GrowTo(slots_.size() * 2, 1); }
+    // Nearly every phrase of a text is new to the table until the table is large (each half of a
+    // 20 MB text holds some 450,000 distinct phrases of three words): a table of phrases grows
+    // fourfold while it is small, moving its entries and taking fresh pages half as often on the
+    // way. It then ends at most twice as large as doubling would have left it.
+    void Grow() {
+        const bool fourfold = holds_phrases_ && slots_.size() < kFourfoldBelow;
+        GrowTo(slots_.size() * (fourfold ? 4 : 2), 1);
+    }
 
     // Grows the table to `count` slots (a power of two) on `threads` threads.
     void GrowTo(std::size_t count, unsigned threads) {
@@ -881,6 +892,7 @@ class WordTable::Impl {
     Slots slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
+    bool holds_phrases_ = false;  // phrases were counted here
     // Longer words' records (see kLengthBytes). After a merge on several threads, the other
     // table's records of words this table held already lie unused between them.
     LargeBytes arena_;

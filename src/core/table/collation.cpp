@@ -209,18 +209,36 @@ std::uint64_t Collation::AsciiPrefix(std::string_view word, unsigned skip) const
 }
 
 std::pair<std::uint64_t, std::uint64_t> Collation::AsciiPrefixes(std::string_view word) const {
-    std::uint64_t prefixes[2] = {0, 0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(word.data());
+    if (word.size() >= 18) {
+        // Nearly every word weighs each of its characters: the first 18 of a longer one (most
+        // phrases) then make the prefixes as they stand, without a branch per character.
+        std::uint64_t prefixes[2] = {0, 0};
+        std::uint64_t weightless = 0;  // top bit set by a weight of 0
+#pragma GCC unroll 18
+        for (int k = 0; k < 18; ++k) {
+            const std::uint64_t weight = weights_[bytes[k] & 0x7f];
+            weightless |= weight - 1;
+            prefixes[k / 9] |= weight << (56 - 7 * (k % 9));
+        }
+        if ((weightless >> 63) == 0)
+            return {prefixes[0], prefixes[1]};
+    }
+    // Each prefix in a variable of its own: the compiler then keeps it in a register.
     std::size_t i = 0;
-    for (std::uint64_t& prefix : prefixes) {
+    auto take_nine = [&] {
+        std::uint64_t prefix = 0;
         for (int shift = 56; i < word.size() && shift >= 0; ++i) {
-            const std::uint8_t weight = weights_[static_cast<unsigned char>(word[i]) & 0x7f];
+            const std::uint64_t weight = weights_[bytes[i] & 0x7f];
             if (weight == 0)
                 continue;
-            prefix |= std::uint64_t{weight} << shift;
+            prefix |= weight << shift;
             shift -= 7;
         }
-    }
-    return {prefixes[0], prefixes[1]};
+        return prefix;
+    };
+    const std::uint64_t first = take_nine();
+    return {first, take_nine()};
 }
 
 int Collation::CompareAscii(std::string_view a, std::string_view b) const {
