@@ -34,6 +34,10 @@ bool WordFilter::LetsAllPass() const {
            (stop_list == nullptr || stop_list->Size() == 0);
 }
 
+bool WordFilter::OnlyStops() const {
+    return min_length == INT64_MIN && max_length == INT64_MAX && !require_vowel;
+}
+
 bool WordFilter::Stopped(std::string_view word) const {
     return stop_list != nullptr && stop_list->Holds(word);
 }

@@ -45,6 +45,8 @@ struct WordFilter {
     bool Passes(std::string_view item) const;
     // True when every item passes (no limit, no vowel rule, no stop word).
     bool LetsAllPass() const;
+    // True when only the stop list leaves items out (no limit, no vowel rule).
+    bool OnlyStops() const;
 
   private:
     bool PassesWord(std::string_view word) const;

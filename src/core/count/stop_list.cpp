@@ -110,6 +110,37 @@ bool StopList::Holds(std::string_view word) const {
     return words_.contains(ComparedForm(word));
 }
 
+bool StopList::ForEachFoldedForm(absl::FunctionRef<void(std::string_view)> visit) const {
+    auto apostrophes = [](std::string_view word) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; (i = word.find(kRightSingleQuotationMark, i)) != word.npos;
+             i += kRightSingleQuotationMark.size())
+            at.push_back(i);
+        return at;
+    };
+    for (const std::string& word : words_) {
+        if (apostrophes(word).size() > kMaxVariedApostrophes)
+            return false;
+    }
+    std::string form;
+    for (const std::string& word : words_) {
+        const std::vector<std::size_t> at = apostrophes(word);
+        // Bit k of `ascii` set: the k-th apostrophe written as '.
+        for (std::uint32_t ascii = 0; ascii < (std::uint32_t{1} << at.size()); ++ascii) {
+            form.clear();
+            std::size_t from = 0;
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                form.append(word, from, at[k] - from);
+                form += (ascii >> k & 1) != 0 ? kAsciiApostrophe : kRightSingleQuotationMark;
+                from = at[k] + kRightSingleQuotationMark.size();
+            }
+            form.append(word, from);
+            visit(form);
+        }
+    }
+    return true;
+}
+
 StopListLineError::StopListLineError(std::uint64_t line)
     : Error("line " + std::to_string(line) + ": invalid UTF-8"), line_(line) {}
 

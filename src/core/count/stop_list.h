@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <absl/container/flat_hash_set.h>
+#include <absl/functional/function_ref.h>
 
 #include "core/base/error.h"
 
@@ -36,6 +37,12 @@ class StopList {
 
     // True when a list holds `word`.
     bool Holds(std::string_view word) const;
+
+    // Calls visit(word) for every word w such that Holds(w) and w holds no A-Z: each held word,
+    // with each of its apostrophes written both ways. Returns false, having called nothing, when
+    // a held word has more than kMaxVariedApostrophes apostrophes: it has too many such forms.
+    bool ForEachFoldedForm(absl::FunctionRef<void(std::string_view)> visit) const;
+    static constexpr unsigned kMaxVariedApostrophes = 8;
 
     // True when no list was added.
     bool Empty() const { return digests_.empty(); }

@@ -110,6 +110,8 @@ class WordTable::Impl {
     bool Add(std::string_view word, std::uint64_t count, TextPosition position) {
         if (word.empty() || count == 0)
             return true;
+        if (word.find(' ') != std::string_view::npos)
+            holds_phrases_ = true;
         const Incoming in = Prepare(word, spare_);
         const std::size_t slot = Probe(in);
         if (!IsFree(slots_[slot]) && slots_[slot].position == position)
@@ -119,6 +121,7 @@ class WordTable::Impl {
     }
 
     void MergeFrom(const Impl& other) {
+        holds_phrases_ |= other.holds_phrases_;
         ForEachIncoming(other, [&](const Incoming& in, const Entry& e) {
             MergeAt(Probe(in), in, e.count_case & kCountMask, e.position);
         });
@@ -127,6 +130,7 @@ class WordTable::Impl {
     void MergeFrom(const Impl& other, unsigned threads) {
         if (threads < 2 || other.size_ < kMinPartedMerge)
             return MergeFrom(other);
+        holds_phrases_ |= other.holds_phrases_;
         // Room for the other table's words that are new here, so that the table need not grow
         // while the threads add to it. (Should it fill up all the same, the words that find no
         // room in their parts are added afterwards, and the table grows then.)
@@ -200,6 +204,7 @@ class WordTable::Impl {
     }
 
     void MergeFrom(const Impl& other, absl::FunctionRef<bool(std::string_view)> admit) {
+        holds_phrases_ |= other.holds_phrases_;
         ForEachIncoming(other, [&](const Incoming& in, const Entry& e) {
             const std::size_t slot = Probe(in);
             if (IsFree(slots_[slot]) && !admit(other.FoldedKeyOf(e)))
@@ -226,6 +231,7 @@ class WordTable::Impl {
     }
 
     std::size_t Size() const { return size_; }
+    bool MayHoldPhrases() const { return holds_phrases_; }
     std::size_t End() const { return slots_.size(); }
     bool IsEntry(std::size_t index) const {
         return index < slots_.size() && !IsFree(slots_[index]);
@@ -892,7 +898,7 @@ class WordTable::Impl {
     Slots slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
-    bool holds_phrases_ = false;  // phrases were counted here
+    bool holds_phrases_ = false;  // phrases were counted or added here
     // Longer words' records (see kLengthBytes). After a merge on several threads, the other
     // table's records of words this table held already lie unused between them.
     LargeBytes arena_;
@@ -947,6 +953,10 @@ std::optional<std::size_t> WordTable::Find(std::string_view word) const {
 
 std::size_t WordTable::Size() const {
     return impl_->Size();
+}
+
+bool WordTable::MayHoldPhrases() const {
+    return impl_->MayHoldPhrases();
 }
 
 std::size_t WordTable::End() const {

@@ -82,6 +82,9 @@ class WordTable {
 
     // The number of words.
     std::size_t Size() const;
+    // False when every item is a single word: no phrase was counted here, and no item holding a
+    // space was added or merged.
+    bool MayHoldPhrases() const;
     // One more than the highest entry number.
     std::size_t End() const;
     // True when `index` is the number of an entry. The accessors below take entry numbers only

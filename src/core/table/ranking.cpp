@@ -75,6 +75,25 @@ unsigned ThreadsFor(std::size_t items, unsigned threads) {
     return static_cast<unsigned>(std::clamp<std::size_t>(items / 8192, 1, threads));
 }
 
+// The entries of `table` that `filter` leaves out, in ascending order, when that is known without
+// asking it of every entry: with a stop list as the only filter on a table of single words, the
+// list's words are looked up in the table (a few hundred lookups against one per entry).
+std::optional<std::vector<std::uint32_t>> StoppedEntries(const WordTable& table,
+                                                         const WordFilter& filter) {
+    if (!filter.OnlyStops() || filter.stop_list == nullptr || table.MayHoldPhrases())
+        return std::nullopt;
+    std::vector<std::uint32_t> stopped;
+    const bool listed = filter.stop_list->ForEachFoldedForm([&](std::string_view word) {
+        if (const std::optional<std::size_t> entry = table.Find(word))
+            stopped.push_back(static_cast<std::uint32_t>(*entry));
+    });
+    if (!listed)
+        return std::nullopt;
+    std::sort(stopped.begin(), stopped.end());
+    stopped.erase(std::unique(stopped.begin(), stopped.end()), stopped.end());
+    return stopped;
+}
+
 // Makes the rows of the chosen entries, each thread for a part of the candidates in entry order
 // (the table is read front to back). The spellings are copied out: the sort and the output then
 // read a few hundred kilobytes in row order instead of jumping around the table.
@@ -82,7 +101,9 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
               std::span<const std::uint32_t> entries, const Collation& collation, unsigned threads,
               Rows& rows, std::vector<Bytes>& spellings) {
     const std::size_t candidates = filter ? table.End() : entries.size();
-    const bool filtering = filter != nullptr && !filter->LetsAllPass();
+    const std::optional<std::vector<std::uint32_t>> stopped =
+        filter ? StoppedEntries(table, *filter) : std::nullopt;
+    const bool filtering = filter != nullptr && !filter->LetsAllPass() && !stopped;
     const unsigned parts = ThreadsFor(candidates, threads);
     spellings.resize(parts);
     // First each part's entries and the room their spellings take, then the rows and spellings:
@@ -93,9 +114,20 @@ void MakeRows(const WordTable& table, const WordFilter* filter,
         const auto [begin, end] = Part(candidates, part, parts);
         chosen[part].reserve(end - begin);
         std::size_t bytes = 0;
+        // The next stopped entry from `begin` on: entries come in ascending order.
+        const std::uint32_t* next_stopped = nullptr;
+        const std::uint32_t* stopped_end = nullptr;
+        if (stopped) {
+            stopped_end = stopped->data() + stopped->size();
+            next_stopped = std::lower_bound(stopped->data(), stopped_end, begin);
+        }
         auto choose = [&](std::size_t entry, std::size_t length) {
             if (filtering && !filter->Passes(table.FoldedKey(entry)))
                 return;
+            if (next_stopped != stopped_end && *next_stopped == entry) {
+                ++next_stopped;
+                return;
+            }
             chosen[part].push_back(static_cast<std::uint32_t>(entry));
             bytes += sizeof(std::uint32_t) + length;
         };

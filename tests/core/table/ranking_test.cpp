@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/count/stop_list.h"
 #include "core/count/word_table.h"
 #include "core/table/collation.h"
 
@@ -161,6 +162,82 @@ TEST(RankingTest, RanksEachListedEntryEachTimeItIsListed) {
             FirstDifference(Ranking(table, entries, collation, threads).Format(";", threads).View(),
                             want),
             "");
+    }
+}
+
+// A stop list leaves out of a table of words what its filter leaves out when asked of each entry:
+// the entries of its words are found in the table, each apostrophe written either way. A table
+// that may hold phrases, and a list whose words have too many forms, are filtered entry by entry.
+TEST(RankingTest, LeavesOutTheWordsOfAStopListAsItsFilterDoes) {
+    const std::string typeset = "\xE2\x80\x99";  // U+2019
+    const std::vector<std::string> stop_words = {"the", "DON'T", "o" + typeset + "clock",
+                                                 "rock'n" + typeset + "roll", "absent"};
+    // 40 apostrophes: 2^40 forms.
+    std::string listed_apostrophes = "a";
+    std::string spelled_apostrophes = "a";
+    for (int i = 0; i < 40; ++i) {
+        listed_apostrophes += "'b";
+        spelled_apostrophes += (i % 3 == 0 ? typeset : "'") + "b";
+    }
+    std::vector<std::string> many_apostrophes = stop_words;
+    many_apostrophes.push_back(listed_apostrophes);
+    const std::vector<std::string> spellings = {"The",
+                                                "the",
+                                                "don't",
+                                                "don" + typeset + "t",
+                                                "DON" + typeset + "T",
+                                                "o'clock",
+                                                "O" + typeset + "clock",
+                                                "rock'n'roll",
+                                                "rock" + typeset + "n" + typeset + "roll",
+                                                "rock'n" + typeset + "roll",
+                                                "rock" + typeset + "n'roll",
+                                                "rocknroll",
+                                                "clock",
+                                                spelled_apostrophes,
+                                                "theme"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> list;
+        std::vector<std::string> phrases;  // added to the table, or merged into it
+        bool merge_phrases;
+    };
+    const std::vector<Case> cases = {
+        {"words", stop_words, {}, false},
+        {"a word of forty apostrophes", many_apostrophes, {}, false},
+        {"phrases added", stop_words, {"the end", "end of time", "the", "of the"}, false},
+        {"phrases merged", stop_words, {"the end", "end don't"}, true},
+    };
+    const Collation collation("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordTable table;
+        TextPosition position = 0;
+        for (int i = 0; i < 20000; ++i)
+            table.Add("w" + std::to_string(i), 1 + i % 7, ++position);
+        for (const std::string& spelling : spellings)
+            table.Add(spelling, 3, ++position);
+        WordTable phrases;
+        for (const std::string& phrase : c.phrases)
+            (c.merge_phrases ? phrases : table).Add(phrase, 2, ++position);
+        table.MergeFrom(phrases);
+        auto list = std::make_shared<StopList>();
+        list->AddList(c.list);
+        WordFilter filter;
+        filter.stop_list = list;
+        std::vector<std::uint32_t> passing;
+        table.ForEachEntry(0, table.End(), [&](std::size_t entry, std::size_t) {
+            if (filter.Passes(table.FoldedKey(entry)))
+                passing.push_back(static_cast<std::uint32_t>(entry));
+        });
+        ASSERT_LT(passing.size(), table.Size());
+        for (unsigned threads : {1u, 2u}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(FirstDifference(
+                          Ranking(table, filter, collation, threads).Format(";", threads).View(),
+                          Ranking(table, passing, collation, threads).Format(";", threads).View()),
+                      "");
+        }
     }
 }
 
