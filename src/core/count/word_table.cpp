@@ -103,7 +103,9 @@ class WordTable::Impl {
         scan_.Scan(chunk, separators);
         ChunkCount counted{0, scan_.FirstNonAscii()};
         holds_phrases_ = true;
+        counting_phrases_ = true;
         counted.words = CountPhrasesOfScan(chunk, lead, base, phrase_words, !scan_.HasNulOrFF());
+        counting_phrases_ = false;
         return counted;
     }
 
@@ -217,6 +219,7 @@ class WordTable::Impl {
         std::fill(slots_.begin(), slots_.end(), Entry{});
         size_ = 0;
         holds_phrases_ = false;
+        counting_phrases_ = false;
         arena_.Clear();
     }
 
@@ -523,11 +526,12 @@ class WordTable::Impl {
     }
 
     // Nearly every phrase of a text is new to the table until the table is large (each half of a
-    // 20 MB text holds some 450,000 distinct phrases of three words): a table of phrases grows
-    // fourfold while it is small, moving its entries and taking fresh pages half as often on the
-    // way. It then ends at most twice as large as doubling would have left it.
+    // 20 MB text holds some 450,000 distinct phrases of three words): a table counting phrases
+    // grows fourfold while it is small, moving its entries and taking fresh pages half as often
+    // on the way. It then ends at most twice as large as doubling would have left it. (A merge
+    // grows the table by doubling: a window adds the last part of a text while its user waits.)
     void Grow() {
-        const bool fourfold = holds_phrases_ && slots_.size() < kFourfoldBelow;
+        const bool fourfold = counting_phrases_ && slots_.size() < kFourfoldBelow;
         GrowTo(slots_.size() * (fourfold ? 4 : 2), 1);
     }
 
@@ -898,7 +902,8 @@ class WordTable::Impl {
     Slots slots_;
     std::size_t mask_;
     std::size_t size_ = 0;
-    bool holds_phrases_ = false;  // phrases were counted or added here
+    bool holds_phrases_ = false;     // phrases were counted or added here
+    bool counting_phrases_ = false;  // within CountPhrases
     // Longer words' records (see kLengthBytes). After a merge on several threads, the other
     // table's records of words this table held already lie unused between them.
     LargeBytes arena_;

@@ -917,22 +917,27 @@ void WriteRankingToGrid(Grid& grid, const Ranking& ranking) {
         return;
     }
     // A table of phrases has hundreds of thousands of rows: their memory is asked for in huge
-    // pages (a fault for each small page costs more than making its rows), and each row is made
-    // in place, its spelling fetched a few rows ahead.
+    // pages (a fault for each small page costs more than making its rows), and the rows are
+    // filled in on all threads, each row's spelling fetched a few rows ahead.
     const Rows& ranked = ranking.rows_;
     std::vector<Grid::Row> rows;
     rows.reserve(ranked.size() + 1);
     AdviseHugePages(rows.data(), rows.capacity() * sizeof(Grid::Row));
-    rows.push_back(Grid::Row{"Word", "Frequency", "Rank"});
-    char number[24];
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        PrefetchSpelling(ranked, i, ranked.size());
-        Grid::Row& row = rows.emplace_back();
-        row[0] = WordOf(ranked[i]);
-        row[1].assign(number,
-                      std::to_chars(number, number + sizeof number, CountOf(ranked[i])).ptr);
-        row[2].assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
-    }
+    rows.resize(ranked.size() + 1);
+    rows[0] = Grid::Row{"Word", "Frequency", "Rank"};
+    const unsigned parts = ThreadsFor(ranked.size(), MachineThreads());
+    RunOnThreads(parts, [&](unsigned part) {
+        const auto [begin, end] = Part(ranked.size(), part, parts);
+        char number[24];
+        for (std::size_t i = begin; i < end; ++i) {
+            PrefetchSpelling(ranked, i, end);
+            Grid::Row& row = rows[i + 1];
+            row[0] = WordOf(ranked[i]);
+            row[1].assign(number,
+                          std::to_chars(number, number + sizeof number, CountOf(ranked[i])).ptr);
+            row[2].assign(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+        }
+    });
     grid.Rows().swap(rows);
 }
 

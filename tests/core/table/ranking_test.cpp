@@ -165,6 +165,22 @@ TEST(RankingTest, RanksEachListedEntryEachTimeItIsListed) {
     }
 }
 
+// The window's table of a large ranking, filled in on several threads, holds its rows in order.
+TEST(RankingTest, WritesALargeRankingToTheGridRowForRow) {
+    const Collation collation("");
+    WordTable table;
+    AddItems(table, 40000, 7);
+    const Ranking ranking(table, WordFilter{}, collation, 2);
+    Grid grid;
+    WriteRankingToGrid(grid, ranking);
+    ASSERT_EQ(grid.Rows().size(), ranking.Size() + 1);
+    EXPECT_EQ(grid.Rows()[0], (Grid::Row{"Word", "Frequency", "Rank"}));
+    std::string text;  // the header as well
+    for (const Grid::Row& row : grid.Rows())
+        text += row[0] + ";" + row[1] + ";" + row[2] + "\r\n";
+    EXPECT_EQ(FirstDifference(text, ranking.Format(";", 1).View()), "");
+}
+
 // A stop list leaves out of a table of words what its filter leaves out when asked of each entry:
 // the entries of its words are found in the table, each apostrophe written either way. A table
 // that may hold phrases, and a list whose words have too many forms, are filtered entry by entry.
