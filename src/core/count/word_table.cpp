@@ -347,7 +347,7 @@ class WordTable::Impl {
     };
 
     static constexpr std::size_t kInitialSlots = 1024;
-    // A table of phrases grows fourfold up to this many slots (32 MiB).
+    // A table counting phrases grows fourfold up to this many slots (32 MiB).
     static constexpr std::size_t kFourfoldBelow = std::size_t{1} << 20;
     // A merge of a table of fewer words is done on one thread.
     static constexpr std::size_t kMinPartedMerge = std::size_t{1} << 15;
