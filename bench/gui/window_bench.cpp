@@ -202,6 +202,26 @@ std::pair<double, double> ListAfterEdits(Window& window) {
     return {times[1], wait};
 }
 
+// The same, and three runs more watched with a timer that keeps the loop's thread busy (see
+// EventLoopWatch), alternated with them: {time, wait} of each kind, those of the busy watch last.
+std::pair<std::pair<double, double>, std::pair<double, double>> ListAfterEditsBothWatches(
+    Window& window) {
+    std::vector<double> times[2];
+    double waits[2] = {0, 0};
+    for (int run = 0; run < 6; ++run) {
+        const int busy = run % 2;
+        window.watch().SetBusy(busy != 0);
+        window.Type(run);
+        const auto [seconds, longest] = window.List();
+        times[busy].push_back(seconds);
+        waits[busy] = std::max(waits[busy], longest);
+    }
+    window.watch().SetBusy(false);
+    for (std::vector<double>& kind : times)
+        std::sort(kind.begin(), kind.end());
+    return {{times[0][1], waits[0]}, {times[1][1], waits[1]}};
+}
+
 // Opens `path` three times (the median time, the worst wait), types a letter at the start, the
 // middle and the end, then lists the words three times (the median time, the worst wait), a
 // letter typed before each run so that each reads the text anew.
@@ -257,10 +277,19 @@ void PrintPhraseList(quorvane::TForm1& form, Window& window, const char* name,
                                    Setting{"stop_list_en", 0, "English", ""}}) {
         phrases->setCurrentIndex(setting.phrases_index);
         stop_lists->setCurrentIndex(stop_lists->findText(QString::fromLatin1(setting.stop_list)));
-        const auto [time, wait] = ListAfterEdits(window);
-        std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, time, setting.target);
+        const bool compare = setting.phrases_index != 0;
+        const auto [light, busy] = compare ? ListAfterEditsBothWatches(window)
+                                           : std::pair{ListAfterEdits(window), std::pair{0.0, 0.0}};
+        std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, light.first,
+                    setting.target);
         std::printf("window_list_%s_%s_longest_wait %.1f ms (target <= 50)\n", setting.figure, name,
-                    wait);
+                    light.second);
+        if (compare) {
+            std::printf(
+                "window_list_%s_%s_busy_watch %.3f s (longest wait %.1f ms; for comparison, "
+                "the watch's thread keeping a processor busy)\n",
+                setting.figure, name, busy.first, busy.second);
+        }
     }
     phrases->setCurrentIndex(0);
     stop_lists->setCurrentIndex(0);
