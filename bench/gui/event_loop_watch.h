@@ -20,23 +20,24 @@ inline double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Notes the passes of the event loop, nested ones included, a millisecond apart at least, and
-// the longest time between two. With `in_loop`, also the longest time between two passes that
-// both fell where it held (for example while "Cancel" shows).
+// Notes every pass of the event loop, nested ones included, and the longest time between two.
+// With `in_loop`, also the longest time between two passes that both fell where it held (for
+// example while "Cancel" shows).
 //
-// A timer of a millisecond, not of 0: one of 0 fires at every pass, so that the loop never waits
-// for an event and its thread keeps a processor busy, which on a machine of two takes half of it
-// from the window's workers. SetBusy(true) watches so all the same, for comparison.
+// Its timer of 0 fires at every pass, so the loop never waits for an event and its thread keeps
+// a processor busy: on a machine of two that takes half of it from the window's workers. For a
+// time that both should serve, SetEveryPass(false) ticks every millisecond instead, the loop
+// waiting in between (a tick may then come late after a stream of posted events: waits are
+// taken with every pass watched).
 class EventLoopWatch {
   public:
     explicit EventLoopWatch(std::function<bool()> in_loop = {}) : in_loop_(std::move(in_loop)) {
         timer_.setTimerType(Qt::PreciseTimer);
-        SetBusy(false);
+        SetEveryPass(true);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
     }
 
-    // True: a timer of 0, a tick at every pass of the loop.
-    void SetBusy(bool busy) { timer_.setInterval(busy ? 0 : 1); }
+    void SetEveryPass(bool every_pass) { timer_.setInterval(every_pass ? 0 : 1); }
 
     void Start() {
         longest_ = longest_in_loop_ = {};

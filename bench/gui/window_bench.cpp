@@ -202,21 +202,22 @@ std::pair<double, double> ListAfterEdits(Window& window) {
     return {times[1], wait};
 }
 
-// The same, and three runs more watched with a timer that keeps the loop's thread busy (see
-// EventLoopWatch), alternated with them: {time, wait} of each kind, those of the busy watch last.
+// The same six times, alternately with every pass of the loop watched (which keeps a processor
+// busy, see EventLoopWatch) and with the loop ticked every millisecond: {time, wait} of each,
+// those of the runs with every pass watched first.
 std::pair<std::pair<double, double>, std::pair<double, double>> ListAfterEditsBothWatches(
     Window& window) {
     std::vector<double> times[2];
     double waits[2] = {0, 0};
     for (int run = 0; run < 6; ++run) {
-        const int busy = run % 2;
-        window.watch().SetBusy(busy != 0);
+        const int light = run % 2;
+        window.watch().SetEveryPass(light == 0);
         window.Type(run);
         const auto [seconds, longest] = window.List();
-        times[busy].push_back(seconds);
-        waits[busy] = std::max(waits[busy], longest);
+        times[light].push_back(seconds);
+        waits[light] = std::max(waits[light], longest);
     }
-    window.watch().SetBusy(false);
+    window.watch().SetEveryPass(true);
     for (std::vector<double>& kind : times)
         std::sort(kind.begin(), kind.end());
     return {{times[0][1], waits[0]}, {times[1][1], waits[1]}};
@@ -277,19 +278,25 @@ void PrintPhraseList(quorvane::TForm1& form, Window& window, const char* name,
                                    Setting{"stop_list_en", 0, "English", ""}}) {
         phrases->setCurrentIndex(setting.phrases_index);
         stop_lists->setCurrentIndex(stop_lists->findText(QString::fromLatin1(setting.stop_list)));
-        const bool compare = setting.phrases_index != 0;
-        const auto [light, busy] = compare ? ListAfterEditsBothWatches(window)
-                                           : std::pair{ListAfterEdits(window), std::pair{0.0, 0.0}};
+        if (setting.phrases_index == 0) {
+            const auto [time, wait] = ListAfterEdits(window);
+            std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, time, setting.target);
+            std::printf("window_list_%s_%s_longest_wait %.1f ms (target <= 50)\n", setting.figure,
+                        name, wait);
+            continue;
+        }
+        // Counting and ranking phrases keeps both processors busy: the time is taken with the
+        // loop ticked every millisecond, the waits with every pass watched.
+        const auto [every_pass, light] = ListAfterEditsBothWatches(window);
         std::printf("window_list_%s_%s %.3f s%s\n", setting.figure, name, light.first,
                     setting.target);
         std::printf("window_list_%s_%s_longest_wait %.1f ms (target <= 50)\n", setting.figure, name,
-                    light.second);
-        if (compare) {
-            std::printf(
-                "window_list_%s_%s_busy_watch %.3f s (longest wait %.1f ms; for comparison, "
-                "the watch's thread keeping a processor busy)\n",
-                setting.figure, name, busy.first, busy.second);
-        }
+                    every_pass.second);
+        std::printf(
+            "window_list_%s_%s_every_pass_watched %.3f s (for comparison: the watch's "
+            "thread keeping a processor busy; longest wait ticked every millisecond "
+            "%.1f ms)\n",
+            setting.figure, name, every_pass.first, light.second);
     }
     phrases->setCurrentIndex(0);
     stop_lists->setCurrentIndex(0);
