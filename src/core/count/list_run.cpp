@@ -30,8 +30,7 @@ bool WordFilter::PassesWord(std::string_view word) const {
 }
 
 bool WordFilter::LetsAllPass() const {
-    return min_length == INT64_MIN && max_length == INT64_MAX && !require_vowel &&
-           (stop_list == nullptr || stop_list->Size() == 0);
+    return OnlyStops() && (stop_list == nullptr || stop_list->Size() == 0);
 }
 
 bool WordFilter::OnlyStops() const {
